@@ -1,0 +1,57 @@
+# The C libraries as imported targets kiv::zstd, kiv::lzma, kiv::sodium, kiv::zlib, kiv::bz2, kiv::xxhash.
+# Native builds use Debian's packages; the Windows build uses the static libraries that
+# scripts/build-windows-deps.sh cross-builds from Debian's source packages.
+
+function(kiv_import_static name lib include)
+  add_library(kiv::${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(kiv::${name} PROPERTIES IMPORTED_LOCATION "${lib}"
+                                                INTERFACE_INCLUDE_DIRECTORIES "${include}")
+endfunction()
+
+# xxHash is used header-only (inlined), which serves both targets from Debian's libxxhash-dev.
+find_file(KIV_XXHASH_HEADER xxhash.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(_kiv_xxhash_dir "${CMAKE_BINARY_DIR}/third-party/xxhash")
+configure_file("${KIV_XXHASH_HEADER}" "${_kiv_xxhash_dir}/xxhash.h" COPYONLY)
+add_library(kiv_xxhash INTERFACE)
+target_include_directories(kiv_xxhash SYSTEM INTERFACE "${_kiv_xxhash_dir}")
+target_compile_definitions(kiv_xxhash INTERFACE XXH_INLINE_ALL)
+add_library(kiv::xxhash ALIAS kiv_xxhash)
+
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  if(DEFINED ENV{KIVREL_WINDEPS})
+    set(_kiv_windeps_default "$ENV{KIVREL_WINDEPS}")
+  elseif(DEFINED ENV{XDG_CACHE_HOME})
+    set(_kiv_windeps_default "$ENV{XDG_CACHE_HOME}/kivrel/windeps")
+  else()
+    set(_kiv_windeps_default "$ENV{HOME}/.cache/kivrel/windeps")
+  endif()
+  set(KIV_WINDEPS "${_kiv_windeps_default}" CACHE PATH "Prefix of the cross-built Windows libraries")
+  foreach(_lib zstd lzma sodium z bz2)
+    if(NOT EXISTS "${KIV_WINDEPS}/lib/lib${_lib}.a")
+      message(FATAL_ERROR "Missing ${KIV_WINDEPS}/lib/lib${_lib}.a: run scripts/build-windows-deps.sh")
+    endif()
+  endforeach()
+  kiv_import_static(zstd "${KIV_WINDEPS}/lib/libzstd.a" "${KIV_WINDEPS}/include")
+  kiv_import_static(lzma "${KIV_WINDEPS}/lib/liblzma.a" "${KIV_WINDEPS}/include")
+  kiv_import_static(sodium "${KIV_WINDEPS}/lib/libsodium.a" "${KIV_WINDEPS}/include")
+  kiv_import_static(zlib "${KIV_WINDEPS}/lib/libz.a" "${KIV_WINDEPS}/include")
+  kiv_import_static(bz2 "${KIV_WINDEPS}/lib/libbz2.a" "${KIV_WINDEPS}/include")
+  set_property(TARGET kiv::lzma APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LZMA_API_STATIC)
+  set_property(TARGET kiv::sodium APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS SODIUM_STATIC)
+  # libsodium's random bytes use the system's RtlGenRandom (advapi32).
+  set_property(TARGET kiv::sodium APPEND PROPERTY INTERFACE_LINK_LIBRARIES advapi32)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(KIV_PC_ZSTD REQUIRED IMPORTED_TARGET libzstd)
+  pkg_check_modules(KIV_PC_LZMA REQUIRED IMPORTED_TARGET liblzma)
+  pkg_check_modules(KIV_PC_SODIUM REQUIRED IMPORTED_TARGET libsodium)
+  find_package(ZLIB REQUIRED)
+  find_package(BZip2 REQUIRED)
+  add_library(kiv::zstd ALIAS PkgConfig::KIV_PC_ZSTD)
+  add_library(kiv::lzma ALIAS PkgConfig::KIV_PC_LZMA)
+  add_library(kiv::sodium ALIAS PkgConfig::KIV_PC_SODIUM)
+  add_library(kiv::zlib ALIAS ZLIB::ZLIB)
+  add_library(kiv::bz2 ALIAS BZip2::BZip2)
+endif()
+
+find_package(Threads REQUIRED)

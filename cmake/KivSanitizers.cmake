@@ -1,0 +1,8 @@
+if(KIV_SANITIZE)
+  string(REPLACE "," ";" _kiv_sanitizers "${KIV_SANITIZE}")
+  foreach(_s IN LISTS _kiv_sanitizers)
+    add_compile_options(-fsanitize=${_s})
+    add_link_options(-fsanitize=${_s})
+  endforeach()
+  add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+endif()

@@ -1,0 +1,22 @@
+// Conversions between entry names (UTF-8, '/' separators) and file-system paths, and the rule that
+// decides whether an entry name may be written below a destination folder. All pure, any thread.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kiv {
+
+// UTF-8 bytes to a platform path; separators untouched. Malformed UTF-8 raises std::system_error.
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+
+// The path as UTF-8 with every '\' turned into '/'; nothing else is normalised. Used for messages
+// and for entry names.
+std::string toUtf8Generic(const std::filesystem::path& path);
+
+// False for a name that could leave the destination: empty, absolute, with a drive or root, or with
+// a "." or ".." element (split at '/' and '\' alike). Identical on every platform.
+bool isSafeRelativePath(const std::filesystem::path& path);
+
+}  // namespace kiv

@@ -1,0 +1,3 @@
+list(APPEND KIV_READER_SOURCES
+  common/paths.cpp
+  common/utf8.cpp)

@@ -1,0 +1,313 @@
+#!/usr/bin/env bash
+# Cross-builds the C libraries the Windows x64 build links against (zstd, liblzma, libsodium, zlib,
+# libbz2) as static MinGW-w64 archives, from Debian's own source packages. The result lives outside
+# the repository and is rebuilt only when one of the Debian source versions (or the recipe) changes.
+#
+#   prefix:   ${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}   (include/, lib/)
+#   work dir: <prefix>-src   (sources, build.log, staging prefix)
+set -Eeuo pipefail
+shopt -s inherit_errexit
+
+# Bump when the way the libraries are built changes, so existing prefixes get rebuilt.
+recipe=1
+
+triple=x86_64-w64-mingw32
+cc=$triple-gcc-posix
+cxx=$triple-g++-posix
+ar=$triple-ar
+ranlib=$triple-ranlib
+cflags="-O2"
+
+prefix=${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}
+prefix=${prefix%/}
+work="$prefix-src"
+stamp="$prefix/.kivrel-windeps-stamp"
+log="$work/build.log"
+
+# Debian source package names, in build order.
+sources=(libzstd xz-utils libsodium zlib bzip2)
+libs=(libzstd.a liblzma.a libsodium.a libz.a libbz2.a)
+
+say() { printf 'windeps: %s\n' "$*"; }
+die() { printf 'windeps: error: %s\n' "$*" >&2; exit 1; }
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+src_list=/etc/apt/sources.list.d/kivrel-src.sources
+
+# True when any active apt source file already offers deb-src entries.
+have_deb_src() {
+  [ -f "$src_list" ] && return 0
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && grep -Eq '^[[:space:]]*deb-src[[:space:]]' "$f" && return 0
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && grep -Eiq '^Types:.*\bdeb-src\b' "$f" && return 0
+  done
+  return 1
+}
+
+# Prints deb822 stanzas that mirror every enabled "deb" entry of the machine as "deb-src".
+mirror_deb_entries() {
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    # Stanzas are separated by blank lines; continuation lines (leading blank) belong to the field
+    # above them, which matters for an inline Signed-By key.
+    awk '
+      function flush() {
+        if (n > 0 && is_deb && !disabled) {
+          print "Types: deb-src"
+          for (i = 1; i <= n; i++) print lines[i]
+          print ""
+        }
+        n = 0; is_deb = 0; disabled = 0; keep = 0
+      }
+      /^[[:space:]]*$/ { flush(); next }
+      /^#/ { next }
+      /^[ \t]/ { if (keep) lines[++n] = $0; next }
+      {
+        field = tolower($0); sub(/:.*/, "", field)
+        value = $0; sub(/^[^:]*:[ \t]*/, "", value)
+        keep = 0
+        if (field == "types") { if (value ~ /(^|[ \t])deb([ \t]|$)/) is_deb = 1 }
+        else if (field == "enabled") { if (tolower(value) == "no") disabled = 1 }
+        else if (field == "uris" || field == "suites" || field == "components" || field == "signed-by") {
+          lines[++n] = $0; keep = 1
+        }
+      }
+      END { flush() }
+    ' "$f"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    # One-line form: deb [opt=value ...] URI suite component...
+    awk '
+      $1 != "deb" { next }
+      {
+        i = 2; signed = ""
+        if ($2 ~ /^\[/) {
+          while (i <= NF) {
+            opt = $i; gsub(/[\[\]]/, "", opt)
+            if (opt ~ /^signed-by=/) { signed = opt; sub(/^signed-by=/, "", signed) }
+            if ($i ~ /\]$/) { i++; break }
+            i++
+          }
+        }
+        uri = $i; suite = $(i + 1); comps = ""
+        for (j = i + 2; j <= NF; j++) comps = comps (comps == "" ? "" : " ") $j
+        print "Types: deb-src"
+        print "URIs: " uri
+        print "Suites: " suite
+        if (comps != "") print "Components: " comps
+        if (signed != "") print "Signed-By: " signed
+        print ""
+      }
+    ' "$f"
+  done
+}
+
+apt_update() {
+  say "apt-get update (source indexes)"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+}
+
+ensure_deb_src() {
+  have_deb_src && return 0
+  local content
+  content=$(mirror_deb_entries)
+  [ -n "$content" ] || die "no deb entries found in the apt sources to mirror as deb-src"
+  say "adding deb-src entries in $src_list"
+  printf '# Written by kivrel scripts/build-windows-deps.sh: source packages for the Windows deps.\n%s\n' \
+    "$content" | "${sudo_cmd[@]}" tee "$src_list.tmp" >/dev/null
+  "${sudo_cmd[@]}" mv "$src_list.tmp" "$src_list"
+  apt_update
+}
+
+# Prints "name version..." per source package: every version the local indexes offer, newest
+# first. Reads only the local indexes (one apt-cache call, well under a second): no network.
+offered_versions() {
+  local all name vers v sorted i
+  all=$(apt-cache showsrc --only-source "${sources[@]}" 2>/dev/null |
+    awk '/^Package: /{ p = $2 } /^Version: /{ print p, $2 }' | sort -u) || true
+  for name in "${sources[@]}"; do
+    vers=$(echo "$all" | awk -v n="$name" '$1 == n { print $2 }')
+    [ -n "$vers" ] || return 1
+    # Insertion sort by Debian version order; there are only a few versions per package.
+    sorted=()
+    for v in $vers; do
+      for ((i = 0; i < ${#sorted[@]}; i++)); do
+        dpkg --compare-versions "$v" gt "${sorted[i]}" && break
+      done
+      sorted=("${sorted[@]:0:i}" "$v" "${sorted[@]:i}")
+    done
+    echo "$name ${sorted[*]}"
+  done
+}
+
+# The newest offered version per package: what a rebuild aims for and what the stamp compares.
+newest_versions() { echo "$1" | awk '{ print $1, $2 }'; }
+
+summary() { echo "$1" | awk '{ printf "%s%s=%s", (NR > 1 ? " " : ""), $1, $2 }'; }
+
+# The stamp's first lines identify what the indexes offered when the prefix was built; "built" lines
+# after them record what was actually compiled (an older version when the newest one could not be
+# downloaded), for information only.
+want_stamp() {
+  printf 'recipe %s\ncompiler %s\n' "$recipe" "$cc"
+  newest_versions "$1" | sed 's/^/offered /'
+}
+
+is_current() {
+  [ -f "$stamp" ] || return 1
+  local l
+  for l in "${libs[@]}"; do [ -f "$prefix/lib/$l" ] || return 1; done
+  [ "$(grep -v '^built ' "$stamp")" = "$(want_stamp "$1")" ]
+}
+
+# Fast path: no apt-get update, no locking, just the local indexes and the stamp.
+if have_deb_src && offered=$(offered_versions) && is_current "$offered"; then
+  say "up to date in $prefix ($(summary "$(grep '^built ' "$stamp" | cut -d' ' -f2-)"))"
+  exit 0
+fi
+
+for tool in "$cc" "$cxx" "$ar" "$ranlib" make; do
+  command -v "$tool" >/dev/null || die "$tool not found (scripts/setup.sh installs the MinGW-w64 toolchain)"
+done
+
+if ! command -v dpkg-source >/dev/null; then
+  say "installing dpkg-dev (needed by apt-get source)"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+    --no-install-recommends dpkg-dev
+fi
+
+ensure_deb_src
+if ! offered=$(offered_versions); then
+  # The deb-src file exists but its indexes are missing (e.g. an update was interrupted).
+  apt_update
+  offered=$(offered_versions) || die "the apt source indexes lack one of: ${sources[*]}"
+fi
+
+mkdir -p "$work"
+# One build at a time per prefix; a second caller waits and then takes the fast path below.
+exec 9>"$work/.lock"
+if command -v flock >/dev/null; then flock 9; fi
+if is_current "$offered"; then
+  say "up to date in $prefix"
+  exit 0
+fi
+
+: >"$log"
+current="setup"
+on_error() {
+  local rc=$?
+  # Subshells inherit the trap (set -E); let only the main shell report.
+  [ "$BASHPID" = "$$" ] || exit "$rc"
+  printf 'windeps: FAILED while building %s (exit %s); last lines of %s:\n' "$current" "$rc" "$log" >&2
+  tail -n 40 "$log" >&2 || true
+  exit "$rc"
+}
+trap on_error ERR
+
+jobs=$(nproc 2>/dev/null || echo 4)
+stage="$work/stage"
+rm -rf "$stage" "$work/src"
+mkdir -p "$stage/include" "$stage/lib" "$work/src"
+
+built=""
+
+# Fetches and unpacks one source package (dpkg-source applies the Debian patches) into a fresh
+# directory and sets $d to the unpacked tree. Tries the newest version first and falls back to older
+# ones the indexes list, since a mirror can lag behind its own index (seen with security updates).
+fetch() {
+  local name=$1 dir v vers
+  vers=$(echo "$offered" | awk -v n="$name" '$1 == n { $1 = ""; print }')
+  dir="$work/src/$name"
+  current=$name
+  for v in $vers; do
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    printf '\n===== %s %s =====\n' "$name" "$v" >>"$log"
+    if (cd "$dir" && apt-get source -q --only-source "$name=$v") >>"$log" 2>&1; then
+      d=$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+      if [ -n "$d" ]; then
+        built+="$name $v"$'\n'
+        say "$name $v: building"
+        return 0
+      fi
+    fi
+    say "$name $v: could not be fetched, trying an older version"
+  done
+  echo "no version of $name could be fetched" >>"$log"
+  return 1
+}
+
+# Cross-configure shared by the autotools packages; the build triple keeps configure from trying to
+# run the Windows binaries it compiles.
+cross_env=(CC="$cc" CXX="$cxx" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags")
+build_triple=$(cc -dumpmachine 2>/dev/null || gcc -dumpmachine)
+host_args=(--host="$triple" --build="$build_triple")
+
+# --- zstd: the library only, single-threaded, no legacy formats (we only use the one-shot API).
+fetch libzstd
+make -C "$d/lib" -j"$jobs" libzstd.a CC="$cc" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags" \
+  ZSTD_LEGACY_SUPPORT=0 ZSTD_MULTITHREAD_SUPPORT=0 >>"$log" 2>&1
+cp "$d/lib/libzstd.a" "$stage/lib/"
+cp "$d/lib/zstd.h" "$d/lib/zstd_errors.h" "$d/lib/zdict.h" "$stage/include/"
+
+# --- xz-utils: liblzma only.
+fetch xz-utils
+(cd "$d" && ./configure "${host_args[@]}" --prefix=/ --disable-shared --enable-static \
+  --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
+  --disable-scripts --disable-doc --disable-nls "${cross_env[@]}") >>"$log" 2>&1
+make -C "$d/src/liblzma" -j"$jobs" >>"$log" 2>&1
+cp "$d/src/liblzma/.libs/liblzma.a" "$stage/lib/"
+mkdir -p "$stage/include/lzma"
+cp "$d/src/liblzma/api/lzma.h" "$stage/include/"
+cp "$d"/src/liblzma/api/lzma/*.h "$stage/include/lzma/"
+
+# --- libsodium.
+fetch libsodium
+(cd "$d" && ./configure "${host_args[@]}" --prefix=/ --disable-shared --enable-static \
+  "${cross_env[@]}") >>"$log" 2>&1
+make -C "$d/src/libsodium" -j"$jobs" >>"$log" 2>&1
+cp "$d/src/libsodium/.libs/libsodium.a" "$stage/lib/"
+cp "$d/src/libsodium/include/sodium.h" "$stage/include/"
+mkdir -p "$stage/include/sodium"
+cp "$d"/src/libsodium/include/sodium/*.h "$stage/include/sodium/"
+
+# --- zlib: its MinGW makefile, static archive only.
+fetch zlib
+make -C "$d" -f win32/Makefile.gcc -j"$jobs" libz.a CC="$cc" AR="$ar" RANLIB="$ranlib" \
+  CFLAGS="$cflags -Wall" >>"$log" 2>&1
+cp "$d/libz.a" "$stage/lib/"
+cp "$d/zlib.h" "$d/zconf.h" "$stage/include/"
+
+# --- bzip2: upstream has no MinGW build, so compile the library sources directly.
+fetch bzip2
+objs=()
+for f in blocksort huffman crctable randtable compress decompress bzlib; do
+  "$cc" $cflags -Wall -D_FILE_OFFSET_BITS=64 -DBZ_EXPORT -c "$d/$f.c" -o "$d/$f.o" >>"$log" 2>&1 &
+  objs+=("$d/$f.o")
+done
+for _ in "${objs[@]}"; do wait -n; done
+rm -f "$d/libbz2.a"
+"$ar" rc "$d/libbz2.a" "${objs[@]}" >>"$log" 2>&1
+"$ranlib" "$d/libbz2.a" >>"$log" 2>&1
+cp "$d/libbz2.a" "$stage/lib/"
+cp "$d/bzlib.h" "$stage/include/"
+
+current="install"
+{
+  want_stamp "$offered"
+  printf '%s' "$built" | sed 's/^/built /'
+} >"$stage/.kivrel-windeps-stamp"
+# Swap the finished prefix in whole, so an interrupted run never leaves a half-updated one behind.
+rm -rf "$prefix.old"
+if [ -e "$prefix" ]; then mv "$prefix" "$prefix.old"; fi
+mv "$stage" "$prefix"
+rm -rf "$prefix.old" "$work/src"
+trap - ERR
+say "done: $prefix ($(summary "$built"))"

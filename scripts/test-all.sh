@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The second command of the README: set-up, then every test: native, with sanitizers, and the
+# Windows build under Wine. Exits non-zero on any failure and ends with each runner's summary.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh || exit 1
+
+summary=()
+status=0
+run_preset() {
+  local preset=$1
+  shift
+  echo "=== $preset: configure and build"
+  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset"; then
+    summary+=("$preset: BUILD FAILED")
+    status=1
+    return
+  fi
+  echo "=== $preset: test"
+  local log
+  log=$(mktemp)
+  ctest --preset "$preset" "$@" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  [ "$rc" -eq 0 ] || status=1
+  summary+=("$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  rm -f "$log"
+}
+
+run_preset linux
+run_preset linux-asan
+run_preset linux-tsan
+
+# One Wine prefix and one wineserver for the whole Windows run: each program then starts quickly.
+source scripts/wine-env.sh
+scripts/wine-prefix.sh
+wineserver -p
+run_preset windows
+wineserver -k || true
+
+echo
+echo "=== summary"
+printf '%s\n' "${summary[@]}"
+exit $status

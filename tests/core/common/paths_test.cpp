@@ -1,0 +1,56 @@
+#include "common/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <system_error>
+
+namespace kiv {
+namespace {
+
+struct SafePathCase {
+    const char* name;
+    bool safe;
+};
+
+class SafeRelativePath : public testing::TestWithParam<SafePathCase> {};
+
+TEST_P(SafeRelativePath, Rule) {
+    EXPECT_EQ(isSafeRelativePath(pathFromUtf8(GetParam().name)), GetParam().safe) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeRelativePath,
+                         testing::Values(SafePathCase{"a/b.txt", true}, SafePathCase{"dir/", true},
+                                         SafePathCase{"...", true}, SafePathCase{"a b/.c", true},
+                                         SafePathCase{"x\\y", true}, SafePathCase{"a..b/.hidden", true},
+                                         SafePathCase{"파일/문서.txt", true}, SafePathCase{"", false},
+                                         SafePathCase{"/a", false}, SafePathCase{"\\a", false},
+                                         SafePathCase{"c:a", false}, SafePathCase{"C:/a", false},
+                                         SafePathCase{"C:\\a", false}, SafePathCase{"\\\\server\\share\\a", false},
+                                         SafePathCase{"//server/share/a", false}, SafePathCase{"a/../b", false},
+                                         SafePathCase{"a\\..\\b", false}, SafePathCase{"./a", false},
+                                         SafePathCase{"a/.", false}, SafePathCase{"..", false},
+                                         SafePathCase{".", false}, SafePathCase{"a/..\\b", false},
+                                         SafePathCase{"a//..", false}));
+
+TEST(Paths, ToUtf8GenericTurnsBackslashesOnly) {
+    EXPECT_EQ(toUtf8Generic(pathFromUtf8("C:\\dir\\파일.txt")), "C:/dir/파일.txt");
+    EXPECT_EQ(toUtf8Generic(pathFromUtf8("dir/sub\\")), "dir/sub/");
+    EXPECT_EQ(toUtf8Generic(pathFromUtf8("")), "");
+}
+
+TEST(Paths, RoundTripOfNonAsciiNames) {
+    const std::string names[] = {"한국어/파일.txt", "日本語.kiv", "emoji-😀.bin", "a b/c"};
+    for (const auto& name : names) {
+        EXPECT_EQ(toUtf8Generic(pathFromUtf8(name)), name);
+    }
+}
+
+TEST(Paths, MalformedUtf8RaisesSystemError) {
+    const std::string bad[] = {"a\x80z", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
+    for (const auto& text : bad) {
+        EXPECT_THROW(pathFromUtf8(text), std::system_error);
+    }
+}
+
+}  // namespace
+}  // namespace kiv
