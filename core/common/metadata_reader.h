@@ -12,7 +12,7 @@
 namespace kiv {
 
 class MetadataReader {
-public:
+  public:
     explicit MetadataReader(std::span<const std::uint8_t> data, std::size_t position = 0)
         : data_(data), position_(position) {}
 
@@ -37,7 +37,7 @@ public:
     std::size_t remaining() const { return data_.size() - position_; }
     std::size_t position() const { return position_; }
 
-private:
+  private:
     void require(std::uint64_t n) const {
         if (n > remaining()) {
             throw Corrupted("truncated metadata");

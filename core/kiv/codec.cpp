@@ -27,8 +27,8 @@ std::vector<std::uint8_t> compressXz(std::span<const std::uint8_t> input, std::i
     const auto preset = static_cast<std::uint32_t>(std::clamp<std::int32_t>(level, 0, 9));
     std::vector<std::uint8_t> out(lzma_stream_buffer_bound(input.size()));
     std::size_t written = 0;
-    const lzma_ret result = lzma_easy_buffer_encode(preset, LZMA_CHECK_NONE, nullptr, input.data(), input.size(),
-                                                    out.data(), &written, out.size());
+    const lzma_ret result = lzma_easy_buffer_encode(preset, LZMA_CHECK_NONE, nullptr, input.data(),
+                                                    input.size(), out.data(), &written, out.size());
     if (result != LZMA_OK) {
         throw KivError("lzma compress failed");
     }
@@ -38,7 +38,8 @@ std::vector<std::uint8_t> compressXz(std::span<const std::uint8_t> input, std::i
 
 }  // namespace
 
-std::vector<std::uint8_t> compressBlock(std::uint8_t codec, std::span<const std::uint8_t> input, std::int32_t level) {
+std::vector<std::uint8_t> compressBlock(std::uint8_t codec, std::span<const std::uint8_t> input,
+                                        std::int32_t level) {
     switch (codec) {
         case 0:
             return std::vector<std::uint8_t>(input.begin(), input.end());
@@ -51,8 +52,8 @@ std::vector<std::uint8_t> compressBlock(std::uint8_t codec, std::span<const std:
     }
 }
 
-void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored, std::vector<std::uint8_t>& output,
-                     std::uint64_t rawSize) {
+void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
+                     std::vector<std::uint8_t>& output, std::uint64_t rawSize) {
     if (codec > 2) {
         throw Corrupted("unknown block codec");
     }
@@ -75,8 +76,9 @@ void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored, s
             std::uint64_t memoryLimit = kXzDecoderMemoryLimit;
             std::size_t inPosition = 0;
             std::size_t outPosition = 0;
-            const lzma_ret result = lzma_stream_buffer_decode(&memoryLimit, 0, nullptr, stored.data(), &inPosition,
-                                                              stored.size(), output.data(), &outPosition, output.size());
+            const lzma_ret result =
+                lzma_stream_buffer_decode(&memoryLimit, 0, nullptr, stored.data(), &inPosition, stored.size(),
+                                          output.data(), &outPosition, output.size());
             if (result != LZMA_OK || outPosition != rawSize) {
                 throw Corrupted("lzma block decode failed");
             }

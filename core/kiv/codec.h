@@ -9,12 +9,13 @@ namespace kiv {
 
 // The compressed form of input. zstd levels clamp to 1..22, xz presets to 0..9. Throws kiv::KivError
 // ("zstd compress: <name>", "lzma compress failed", "unknown codec").
-std::vector<std::uint8_t> compressBlock(std::uint8_t codec, std::span<const std::uint8_t> input, std::int32_t level);
+std::vector<std::uint8_t> compressBlock(std::uint8_t codec, std::span<const std::uint8_t> input,
+                                        std::int32_t level);
 
 // Resizes output to rawSize and fills it; the block must decode to exactly rawSize bytes, else
 // kiv::Corrupted with the codec's message.
-void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored, std::vector<std::uint8_t>& output,
-                     std::uint64_t rawSize);
+void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
+                     std::vector<std::uint8_t>& output, std::uint64_t rawSize);
 
 // The most memory the xz decoder may take for one block: what the writer's presets need, with room
 // to spare, so that a hostile block header cannot make the decoder allocate without bound.

@@ -26,7 +26,9 @@ std::vector<std::uint8_t> nonceFor(std::uint8_t cipher, std::uint64_t number) {
 
 }  // namespace
 
-ArchiveKey::~ArchiveKey() { sodium_memzero(key.data(), key.size()); }
+ArchiveKey::~ArchiveKey() {
+    sodium_memzero(key.data(), key.size());
+}
 
 void sodiumInit() {
     // A failed initialisation throws out of call_once, which leaves the flag unset for a retry.
@@ -43,16 +45,20 @@ std::uint8_t defaultCipher() {
     return crypto_aead_aes256gcm_is_available() ? kCipherAes256Gcm : kCipherXChaCha20Poly1305;
 }
 
-std::uint32_t kdfDefaultOps() { return 2; }
-std::uint32_t kdfDefaultMemKiB() { return 65536; }
+std::uint32_t kdfDefaultOps() {
+    return 2;
+}
+std::uint32_t kdfDefaultMemKiB() {
+    return 65536;
+}
 
 void fillRandom(std::span<std::uint8_t> bytes) {
     sodiumInit();
     randombytes_buf(bytes.data(), bytes.size());
 }
 
-ArchiveKey deriveKey(std::uint8_t cipher, const std::string& password, const std::uint8_t salt[16], std::uint32_t ops,
-                     std::uint32_t memKiB) {
+ArchiveKey deriveKey(std::uint8_t cipher, const std::string& password, const std::uint8_t salt[16],
+                     std::uint32_t ops, std::uint32_t memKiB) {
     sodiumInit();
     if (cipher == kCipherAes256Gcm && !crypto_aead_aes256gcm_is_available()) {
         throw KivError("this CPU cannot decrypt AES-256-GCM archives");
@@ -73,7 +79,8 @@ ArchiveKey deriveKey(std::uint8_t cipher, const std::string& password, const std
     return result;
 }
 
-std::vector<std::uint8_t> sealBlock(const ArchiveKey& key, std::span<const std::uint8_t> plain, std::uint64_t number) {
+std::vector<std::uint8_t> sealBlock(const ArchiveKey& key, std::span<const std::uint8_t> plain,
+                                    std::uint64_t number) {
     const auto nonce = nonceFor(key.cipher, number);
     std::vector<std::uint8_t> sealed(plain.size() + kAeadTagSize);
     unsigned long long length = 0;
@@ -81,14 +88,15 @@ std::vector<std::uint8_t> sealBlock(const ArchiveKey& key, std::span<const std::
         crypto_aead_aes256gcm_encrypt(sealed.data(), &length, plain.data(), plain.size(), nullptr, 0, nullptr,
                                       nonce.data(), key.key.data());
     } else {
-        crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data(), &length, plain.data(), plain.size(), nullptr, 0,
-                                                   nullptr, nonce.data(), key.key.data());
+        crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data(), &length, plain.data(), plain.size(),
+                                                   nullptr, 0, nullptr, nonce.data(), key.key.data());
     }
     sealed.resize(static_cast<std::size_t>(length));
     return sealed;
 }
 
-std::vector<std::uint8_t> openBlock(const ArchiveKey& key, std::span<const std::uint8_t> sealed, std::uint64_t number) {
+std::vector<std::uint8_t> openBlock(const ArchiveKey& key, std::span<const std::uint8_t> sealed,
+                                    std::uint64_t number) {
     if (sealed.size() < kAeadTagSize) {
         throw Corrupted("encrypted block too small");
     }
@@ -97,10 +105,11 @@ std::vector<std::uint8_t> openBlock(const ArchiveKey& key, std::span<const std::
     unsigned long long length = 0;
     const int result =
         key.cipher == kCipherAes256Gcm
-            ? crypto_aead_aes256gcm_decrypt(plain.data(), &length, nullptr, sealed.data(), sealed.size(), nullptr, 0,
-                                            nonce.data(), key.key.data())
-            : crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &length, nullptr, sealed.data(), sealed.size(),
-                                                         nullptr, 0, nonce.data(), key.key.data());
+            ? crypto_aead_aes256gcm_decrypt(plain.data(), &length, nullptr, sealed.data(), sealed.size(),
+                                            nullptr, 0, nonce.data(), key.key.data())
+            : crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &length, nullptr, sealed.data(),
+                                                         sealed.size(), nullptr, 0, nonce.data(),
+                                                         key.key.data());
     if (result != 0) {
         throw BadPassword();
     }

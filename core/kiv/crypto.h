@@ -34,12 +34,14 @@ std::uint32_t kdfDefaultMemKiB();
 void fillRandom(std::span<std::uint8_t> bytes);
 
 // Argon2id over the password's bytes as given. Checks the cipher and the parameter limits first.
-ArchiveKey deriveKey(std::uint8_t cipher, const std::string& password, const std::uint8_t salt[16], std::uint32_t ops,
-                     std::uint32_t memKiB);
+ArchiveKey deriveKey(std::uint8_t cipher, const std::string& password, const std::uint8_t salt[16],
+                     std::uint32_t ops, std::uint32_t memKiB);
 
 // Ciphertext followed by the 16-byte tag; the number (block index, or the directory's) makes the nonce.
-std::vector<std::uint8_t> sealBlock(const ArchiveKey& key, std::span<const std::uint8_t> plain, std::uint64_t number);
+std::vector<std::uint8_t> sealBlock(const ArchiveKey& key, std::span<const std::uint8_t> plain,
+                                    std::uint64_t number);
 // Throws kiv::Corrupted "encrypted block too small" or kiv::BadPassword.
-std::vector<std::uint8_t> openBlock(const ArchiveKey& key, std::span<const std::uint8_t> sealed, std::uint64_t number);
+std::vector<std::uint8_t> openBlock(const ArchiveKey& key, std::span<const std::uint8_t> sealed,
+                                    std::uint64_t number);
 
 }  // namespace kiv

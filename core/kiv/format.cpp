@@ -70,7 +70,8 @@ std::vector<std::uint8_t> encodeFooter(const Footer& footer) {
     return out;
 }
 
-std::vector<std::uint8_t> encodeDirectory(std::span<const BlockRecord> blocks, std::span<const Entry> entries) {
+std::vector<std::uint8_t> encodeDirectory(std::span<const BlockRecord> blocks,
+                                          std::span<const Entry> entries) {
     std::vector<std::uint8_t> out;
     std::size_t size = 16 + blocks.size() * kBlockRecordSize;
     for (const Entry& entry : entries) {
@@ -203,7 +204,8 @@ Directory decodeDirectory(std::span<const std::uint8_t> raw, const Header& heade
         if (entry.name.empty()) {
             throw Corrupted("empty entry path");
         }
-        if (!entry.isDir && entry.size != 0 && (entry.block >= blockCount || entry.offset >= header.blockSize)) {
+        if (!entry.isDir && entry.size != 0 &&
+            (entry.block >= blockCount || entry.offset >= header.blockSize)) {
             throw Corrupted("entry location out of range");
         }
         directory.entries.push_back(std::move(entry));

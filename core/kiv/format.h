@@ -82,7 +82,8 @@ std::vector<std::uint8_t> encodeFooter(const Footer& footer);
 
 // The raw (uncompressed) directory. A name that is empty or longer than 65535 bytes throws
 // kiv::KivError "bad entry path: " + name.
-std::vector<std::uint8_t> encodeDirectory(std::span<const BlockRecord> blocks, std::span<const Entry> entries);
+std::vector<std::uint8_t> encodeDirectory(std::span<const BlockRecord> blocks,
+                                          std::span<const Entry> entries);
 
 // Opening checks, each throwing the exception of its step. decodeHeader takes the first 40 bytes.
 Header decodeHeader(std::span<const std::uint8_t> bytes);

@@ -11,7 +11,7 @@ std::uint64_t xxh3(std::span<const std::uint8_t> bytes);
 
 // Streaming form for file contents that arrive in pieces. Reusable after reset().
 class Xxh3Stream {
-public:
+  public:
     Xxh3Stream();
     ~Xxh3Stream();
     Xxh3Stream(const Xxh3Stream&) = delete;
@@ -21,7 +21,7 @@ public:
     void update(std::span<const std::uint8_t> bytes);
     std::uint64_t digest() const;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -1,6 +1,17 @@
 list(APPEND KIV_READER_SOURCES
+  kiv/archive_in.cpp
   kiv/codec.cpp
   kiv/crypto.cpp
+  kiv/extract_all.cpp
+  kiv/extract_entries.cpp
+  kiv/file_times.cpp
   kiv/format.cpp
-  kiv/hash.cpp)
-list(APPEND KIV_CORE_SOURCES)
+  kiv/hash.cpp
+  kiv/output_file.cpp
+  kiv/reader.cpp
+  kiv/thread_pool.cpp
+  kiv/volume_names.cpp)
+list(APPEND KIV_CORE_SOURCES
+  kiv/archive_out.cpp
+  kiv/gather.cpp
+  kiv/writer.cpp)

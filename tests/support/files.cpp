@@ -40,7 +40,8 @@ Bytes randomBytes(std::size_t n, std::uint64_t seed) {
 }
 
 Bytes textBytes(std::size_t n) {
-    static const std::string pattern = "The quick brown fox jumps over the lazy dog. 다람쥐 헌 쳇바퀴에 타고파. ";
+    static const std::string pattern =
+        "The quick brown fox jumps over the lazy dog. 다람쥐 헌 쳇바퀴에 타고파. ";
     Bytes out(n);
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = static_cast<std::uint8_t>(pattern[i % pattern.size()]);

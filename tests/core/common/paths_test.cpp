@@ -18,19 +18,17 @@ TEST_P(SafeRelativePath, Rule) {
     EXPECT_EQ(isSafeRelativePath(pathFromUtf8(GetParam().name)), GetParam().safe) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SafeRelativePath,
-                         testing::Values(SafePathCase{"a/b.txt", true}, SafePathCase{"dir/", true},
-                                         SafePathCase{"...", true}, SafePathCase{"a b/.c", true},
-                                         SafePathCase{"x\\y", true}, SafePathCase{"a..b/.hidden", true},
-                                         SafePathCase{"파일/문서.txt", true}, SafePathCase{"", false},
-                                         SafePathCase{"/a", false}, SafePathCase{"\\a", false},
-                                         SafePathCase{"c:a", false}, SafePathCase{"C:/a", false},
-                                         SafePathCase{"C:\\a", false}, SafePathCase{"\\\\server\\share\\a", false},
-                                         SafePathCase{"//server/share/a", false}, SafePathCase{"a/../b", false},
-                                         SafePathCase{"a\\..\\b", false}, SafePathCase{"./a", false},
-                                         SafePathCase{"a/.", false}, SafePathCase{"..", false},
-                                         SafePathCase{".", false}, SafePathCase{"a/..\\b", false},
-                                         SafePathCase{"a//..", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeRelativePath,
+    testing::Values(SafePathCase{"a/b.txt", true}, SafePathCase{"dir/", true}, SafePathCase{"...", true},
+                    SafePathCase{"a b/.c", true}, SafePathCase{"x\\y", true},
+                    SafePathCase{"a..b/.hidden", true}, SafePathCase{"파일/문서.txt", true},
+                    SafePathCase{"", false}, SafePathCase{"/a", false}, SafePathCase{"\\a", false},
+                    SafePathCase{"c:a", false}, SafePathCase{"C:/a", false}, SafePathCase{"C:\\a", false},
+                    SafePathCase{"\\\\server\\share\\a", false}, SafePathCase{"//server/share/a", false},
+                    SafePathCase{"a/../b", false}, SafePathCase{"a\\..\\b", false},
+                    SafePathCase{"./a", false}, SafePathCase{"a/.", false}, SafePathCase{"..", false},
+                    SafePathCase{".", false}, SafePathCase{"a/..\\b", false}, SafePathCase{"a//..", false}));
 
 TEST(Paths, ToUtf8GenericTurnsBackslashesOnly) {
     EXPECT_EQ(toUtf8Generic(pathFromUtf8("C:\\dir\\파일.txt")), "C:/dir/파일.txt");

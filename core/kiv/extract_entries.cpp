@@ -1,0 +1,124 @@
+// Selected extraction: named entries and everything below named folders, on the calling thread,
+// decoding only the blocks that hold selected content.
+#include <optional>
+#include <set>
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "kiv/file_times.h"
+#include "kiv/hash.h"
+#include "kiv/output_file.h"
+#include "kiv/reader_impl.h"
+
+namespace kiv {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isSelected(const Entry& entry, const std::set<std::string>& wanted,
+                const std::vector<std::string>& prefixes) {
+    if (wanted.contains(entry.name)) {
+        return true;
+    }
+    for (const std::string& prefix : prefixes) {
+        if (entry.name.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The block decoded last: consecutive small files that share a block decode it once.
+class BlockCache {
+  public:
+    explicit BlockCache(Reader::Impl& archive) : archive_(archive) {}
+
+    const std::vector<std::uint8_t>& get(std::uint64_t i) {
+        if (cached_ != i) {
+            if (i >= archive_.directory.blocks.size()) {
+                throw Corrupted("block index out of range");
+            }
+            cached_.reset();
+            archive_.decodeBlock(i, archive_.readStoredBlock(i), raw_);
+            cached_ = i;
+        }
+        return raw_;
+    }
+
+  private:
+    Reader::Impl& archive_;
+    std::optional<std::uint64_t> cached_;
+    std::vector<std::uint8_t> raw_;
+};
+
+}  // namespace
+
+void Reader::extractEntries(const std::vector<std::string>& names, const fs::path& destination,
+                            const ProgressFn& progress) const {
+    Impl& self = *impl_;
+    self.deriveKeyOnce();
+    createDirectories(destination);
+
+    const std::set<std::string> wanted(names.begin(), names.end());
+    std::vector<std::string> prefixes;
+    for (const Entry& entry : self.directory.entries) {
+        if (entry.isDir && wanted.contains(entry.name)) {
+            prefixes.push_back(entry.name + '/');
+        }
+    }
+    std::vector<const Entry*> selected;
+    std::uint64_t total = 0;
+    for (const Entry& entry : self.directory.entries) {
+        if (isSelected(entry, wanted, prefixes)) {
+            selected.push_back(&entry);
+            if (!entry.isDir) {
+                total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
+            }
+        }
+    }
+
+    BlockCache cache(self);
+    std::uint64_t done = 0;
+    Xxh3Stream hash;
+    for (const Entry* entry : selected) {
+        const fs::path path = pathFromUtf8(entry->name);
+        if (!isSafeRelativePath(path)) {
+            throw Corrupted("unsafe entry path: " + entry->name);
+        }
+        const fs::path target = destination / path;
+        if (entry->isDir) {
+            createDirectories(target);
+            setFileTimeMs(target, entry->mtimeMs);
+            continue;
+        }
+        OutputFile out(target, entry->name);
+        hash.reset();
+        std::uint64_t block = entry->block;
+        std::uint64_t position = entry->offset;
+        std::uint64_t left = entry->size;
+        while (left > 0) {
+            const std::vector<std::uint8_t>& raw = cache.get(block);
+            if (position >= raw.size()) {
+                throw Corrupted("entry offset out of range");
+            }
+            const std::uint64_t n = std::min<std::uint64_t>(left, raw.size() - position);
+            const std::span<const std::uint8_t> piece(raw.data() + position, static_cast<std::size_t>(n));
+            out.write(piece);
+            hash.update(piece);
+            left -= n;
+            done += n;
+            if (progress) {
+                progress(done, total);
+            }
+            ++block;
+            position = 0;
+        }
+        out.close();
+        if (entry->size != 0 && hash.digest() != entry->contentHash) {
+            throw Corrupted("content checksum mismatch: " + entry->name);
+        }
+        setFileTimeMs(target, entry->mtimeMs);
+    }
+}
+
+}  // namespace kiv

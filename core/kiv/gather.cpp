@@ -1,0 +1,160 @@
+#include "kiv/gather.h"
+
+#include <system_error>
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "kiv/file_times.h"
+#include "kiv/format.h"
+#include "kiv/volume_names.h"
+
+namespace kiv {
+namespace fs = std::filesystem;
+
+namespace {
+
+// An absolute path without "." or ".." elements and without a trailing separator, so that
+// "dir/", "." and ".." name the folder they mean.
+fs::path normalisedAbsolute(const fs::path& input) {
+    fs::path path = fs::absolute(input).lexically_normal();
+    if (!path.has_filename() && path.has_relative_path()) {
+        path = path.parent_path();
+    }
+    return path;
+}
+
+void checkName(const std::string& name) {
+    if (name.empty() || name.size() > format::kMaxNameLength) {
+        throw KivError("bad entry path: " + name);
+    }
+}
+
+// Recognises the archive being written (and its numbered volumes) among the inputs.
+class OutputFilter {
+  public:
+    explicit OutputFilter(const fs::path& output) {
+        if (!output.empty()) {
+            output_ = normalisedAbsolute(output);
+        }
+    }
+
+    bool excludes(const fs::path& file) const {
+        if (output_.empty()) {
+            return false;
+        }
+        const auto name = file.filename().native();
+        const auto outputName = output_.filename().native();
+        const bool sameName =
+            name == outputName ||
+            (name.size() > outputName.size() + 1 && name.compare(0, outputName.size(), outputName) == 0 &&
+             name[outputName.size()] == '.' && isNumericExtension(file));
+        if (!sameName) {
+            return false;
+        }
+        if (file.parent_path() == output_.parent_path()) {
+            return true;
+        }
+        std::error_code error;
+        return fs::equivalent(file.parent_path(), output_.parent_path(), error);
+    }
+
+  private:
+    fs::path output_;
+};
+
+std::string relativeName(const fs::path& path, const fs::path& base) {
+    return toUtf8Generic(path.lexically_relative(base));
+}
+
+void gatherDirectory(const fs::path& root, const fs::path& base, const OutputFilter& filter,
+                     std::vector<InputItem>& items) {
+    std::error_code error;
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, error);
+    if (error) {
+        throw fs::filesystem_error("recursive_directory_iterator::recursive_directory_iterator", root, error);
+    }
+    for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (error) {
+            throw fs::filesystem_error("recursive_directory_iterator::operator++", root, error);
+        }
+        const fs::path& path = it->path();
+        const fs::file_status status = it->status(error);
+        if (error) {
+            if (status.type() == fs::file_type::not_found) {
+                error.clear();
+                continue;  // a link to nothing
+            }
+            throw fs::filesystem_error("directory_entry::status", path, error);
+        }
+        if (fs::is_directory(status)) {
+            InputItem item;
+            item.name = relativeName(path, base);
+            checkName(item.name);
+            item.isDir = true;
+            item.mtimeMs = fileTimeMs(path);
+            items.push_back(std::move(item));
+        } else if (fs::is_regular_file(status) && !filter.excludes(path)) {
+            addFileInput(path, base, items);
+        }
+    }
+    if (error) {
+        throw fs::filesystem_error("recursive_directory_iterator::operator++", root, error);
+    }
+}
+
+}  // namespace
+
+std::vector<InputItem> gatherInputs(const std::vector<fs::path>& inputs, const fs::path& exclude) {
+    const OutputFilter filter(exclude);
+    std::vector<InputItem> items;
+    for (const fs::path& input : inputs) {
+        const fs::path path = normalisedAbsolute(input);
+        std::error_code error;
+        const fs::file_status status = fs::status(path, error);
+        if (error && status.type() != fs::file_type::not_found) {
+            throw fs::filesystem_error("exists", path, error);
+        }
+        if (!fs::exists(status)) {
+            throw KivError("input not found: " + toUtf8Generic(input));
+        }
+        if (!path.has_relative_path()) {
+            throw KivError("cannot archive a root folder: " + toUtf8Generic(input));
+        }
+        const fs::path base = path.parent_path();
+        if (fs::is_directory(status)) {
+            InputItem item;
+            item.name = toUtf8Generic(path.filename());
+            checkName(item.name);
+            item.isDir = true;
+            item.mtimeMs = fileTimeMs(path);
+            items.push_back(std::move(item));
+            gatherDirectory(path, base, filter, items);
+        } else if (fs::is_regular_file(status)) {
+            if (!filter.excludes(path)) {
+                addFileInput(path, base, items);
+            }
+        } else {
+            throw KivError("unsupported input type: " + toUtf8Generic(input));
+        }
+    }
+    if (items.empty()) {
+        throw KivError("nothing to archive");
+    }
+    return items;
+}
+
+void addFileInput(const fs::path& file, const fs::path& base, std::vector<InputItem>& items) {
+    InputItem item;
+    item.path = file;
+    item.name = relativeName(file, base);
+    checkName(item.name);
+    std::error_code error;
+    item.size = fs::file_size(file, error);
+    if (error) {
+        throw fs::filesystem_error("file_size", file, error);
+    }
+    item.mtimeMs = fileTimeMs(file);
+    items.push_back(std::move(item));
+}
+
+}  // namespace kiv

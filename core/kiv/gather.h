@@ -1,0 +1,31 @@
+// Turns the inputs of a write (files and folders) into the entries of the archive, in order.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kiv {
+
+struct InputItem {
+    std::filesystem::path path;  // the file to read; empty for directories
+    std::string name;            // entry name, UTF-8 with '/' separators
+    std::uint64_t size = 0;
+    std::int64_t mtimeMs = 0;
+    std::uint32_t attributes = 0;
+    bool isDir = false;
+    std::uint64_t contentHash = 0;
+    std::uint64_t block = 0;
+    std::uint32_t offset = 0;
+};
+
+// Walks the inputs. Names are lexical paths relative to each input's parent, never resolved through
+// links. Paths listed in `exclude` (the archive being written and its volumes) are left out.
+std::vector<InputItem> gatherInputs(const std::vector<std::filesystem::path>& inputs,
+                                    const std::filesystem::path& exclude = {});
+
+void addFileInput(const std::filesystem::path& file, const std::filesystem::path& base,
+                  std::vector<InputItem>& items);
+
+}  // namespace kiv

@@ -1,0 +1,142 @@
+// The shared state of the two parallel pipelines (writing an archive, extracting a whole one): the
+// calling thread produces blocks in index order, pool workers transform them in any order, one
+// writer thread consumes them strictly in index order. The first error of any side stops all sides
+// and is rethrown, as the very same exception object, on the calling thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <semaphore>
+
+namespace kiv {
+
+// Holds the first error of a pipeline and wakes every side when one is recorded.
+class ErrorSink {
+  public:
+    ErrorSink(std::mutex& mutex, std::exception_ptr& firstError, std::atomic<bool>& failed,
+              std::condition_variable& changed, std::counting_semaphore<>& permits, unsigned workers)
+        : mutex_(mutex),
+          firstError_(firstError),
+          failed_(failed),
+          changed_(changed),
+          permits_(permits),
+          workers_(workers) {}
+
+    // Keeps the first error only; releases more permits than can ever be awaited, so a producer
+    // blocked on the semaphore wakes up and sees the failure.
+    void fail(std::exception_ptr error) noexcept {
+        {
+            std::lock_guard lock(mutex_);
+            if (!firstError_) {
+                firstError_ = std::move(error);
+            }
+            // Set under the mutex: a waiter between its check and its sleep must not miss it.
+            failed_.store(true);
+        }
+        changed_.notify_all();
+        permits_.release(static_cast<std::ptrdiff_t>(4) * workers_);
+    }
+
+  private:
+    std::mutex& mutex_;
+    std::exception_ptr& firstError_;
+    std::atomic<bool>& failed_;
+    std::condition_variable& changed_;
+    std::counting_semaphore<>& permits_;
+    unsigned workers_;
+};
+
+// Pipeline state for blocks of type Block. Owned by the operation's stack frame.
+template <typename Block>
+class Pipeline {
+  public:
+    explicit Pipeline(unsigned workers)
+        : workers_(workers),
+          permits_(static_cast<std::ptrdiff_t>(2) * workers),
+          sink_(mutex_, firstError_, failed_, changed_, permits_, workers) {}
+
+    unsigned workers() const { return workers_; }
+    bool failed() const { return failed_.load(); }
+    ErrorSink& sink() { return sink_; }
+    void fail(std::exception_ptr error) noexcept { sink_.fail(std::move(error)); }
+
+    // Producer: blocks until fewer than 2N blocks are in flight. False when the pipeline failed.
+    bool acquirePermit() {
+        if (failed()) {
+            return false;
+        }
+        permits_.acquire();
+        return !failed();
+    }
+    // Writer: one block has left the pipeline.
+    void releasePermit() { permits_.release(); }
+
+    // Task: a finished block; an index already present is left alone.
+    void finished(std::uint64_t index, Block block) {
+        {
+            std::lock_guard lock(mutex_);
+            done_.try_emplace(index, std::move(block));
+        }
+        changed_.notify_all();
+    }
+
+    // Producer: no further block will be submitted; count is how many were.
+    void producerFinished(std::uint64_t count) {
+        {
+            std::lock_guard lock(mutex_);
+            submitted_ = count;
+            producerDone_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    // Writer: block `next`, or nothing when the pipeline failed or no block can come any more
+    // (the producer is done and next has reached its count, or next has reached `limit`).
+    std::optional<Block> waitFor(std::uint64_t next, std::uint64_t limit = UINT64_MAX) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+            return failed() || done_.contains(next) || next >= limit || (producerDone_ && next >= submitted_);
+        });
+        if (failed()) {
+            return std::nullopt;
+        }
+        auto found = done_.find(next);
+        if (found == done_.end()) {
+            return std::nullopt;
+        }
+        Block block = std::move(found->second);
+        done_.erase(found);
+        return block;
+    }
+
+    // Calling thread, after joining the writer thread.
+    void rethrowFirstError() {
+        std::exception_ptr error;
+        {
+            std::lock_guard lock(mutex_);
+            error = firstError_;
+        }
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+
+  private:
+    unsigned workers_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::uint64_t, Block> done_;
+    std::atomic<bool> failed_{false};
+    std::exception_ptr firstError_;
+    std::counting_semaphore<> permits_;
+    bool producerDone_ = false;
+    std::uint64_t submitted_ = 0;
+    ErrorSink sink_;
+};
+
+}  // namespace kiv

@@ -1,0 +1,91 @@
+#include "kiv/reader.h"
+
+#include "common/errors.h"
+#include "kiv/codec.h"
+#include "kiv/hash.h"
+#include "kiv/reader_impl.h"
+
+namespace kiv {
+
+void Reader::Impl::deriveKeyOnce() {
+    if (!info.encrypted || keyDerived) {
+        return;
+    }
+    if (password.empty()) {
+        throw KivError("password required for encrypted archive");
+    }
+    key = deriveKey(header.cipher, password, header.salt.data(), header.kdfOps, header.kdfMemKiB);
+    keyDerived = true;
+}
+
+std::vector<std::uint8_t> Reader::Impl::readStoredBlock(std::uint64_t i) {
+    std::vector<std::uint8_t> stored(static_cast<std::size_t>(directory.blocks[i].storedSize));
+    input.readAt(directory.blockOffsets[i], stored.data(), stored.size());
+    return stored;
+}
+
+void Reader::Impl::decodeBlock(std::uint64_t i, std::vector<std::uint8_t> stored,
+                               std::vector<std::uint8_t>& raw) const {
+    const format::BlockRecord& record = directory.blocks[i];
+    if (xxh3(stored) != record.hash) {
+        throw Corrupted("block checksum mismatch");
+    }
+    if (info.encrypted) {
+        stored = openBlock(key, stored, i);
+    }
+    decompressBlock(record.codec, stored, raw, record.rawSize);
+}
+
+Reader::Reader(const std::filesystem::path& archive, ReadOptions options)
+    : impl_(std::make_unique<Impl>(archive, options)) {
+    sodiumInit();
+    Impl& self = *impl_;
+    const auto readAt = [&](std::uint64_t offset, std::uint8_t* buffer, std::uint64_t n) {
+        self.input.readAt(offset, buffer, n);
+    };
+    const auto openDirectory = [&](const format::Header& header, std::vector<std::uint8_t> stored,
+                                   std::uint64_t rawLength) {
+        // The information the key derivation needs is known once the header is read.
+        self.header = header;
+        self.info.encrypted = (header.flags & format::kFlagEncrypted) != 0;
+        if ((header.flags & format::kFlagEncryptedDirectory) != 0) {
+            self.deriveKeyOnce();
+            stored = openBlock(self.key, stored, format::kDirectoryNonce);
+        }
+        std::vector<std::uint8_t> raw;
+        decompressBlock(format::kCodecZstd, stored, raw, rawLength);
+        return raw;
+    };
+    format::Layout layout = format::readLayout(self.input.total(), readAt, openDirectory);
+
+    self.header = layout.header;
+    self.directory = std::move(layout.directory);
+    ArchiveInfo& info = self.info;
+    info.version = layout.header.version;
+    info.encrypted = (layout.header.flags & format::kFlagEncrypted) != 0;
+    info.encryptIndex = (layout.header.flags & format::kFlagEncryptedDirectory) != 0;
+    info.codec = layout.header.codec;
+    info.cipher = layout.header.cipher;
+    info.blockSize = layout.header.blockSize;
+    info.blockCount = self.directory.blocks.size();
+    info.rawBytes = self.directory.rawBytes;
+    info.storedBytes = self.directory.storedBytes;
+    info.volumeSize = layout.footer.volumeSize;
+    info.volumeCount = static_cast<std::uint32_t>(self.input.files().size());
+}
+
+Reader::~Reader() = default;
+
+const std::vector<Entry>& Reader::entries() const {
+    return impl_->directory.entries;
+}
+
+const ArchiveInfo& Reader::info() const {
+    return impl_->info;
+}
+
+void Reader::ensureKey() const {
+    impl_->deriveKeyOnce();
+}
+
+}  // namespace kiv

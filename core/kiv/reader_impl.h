@@ -1,0 +1,39 @@
+// The state of an open kiv::Reader, shared by its opening and its two extraction paths.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kiv/archive_in.h"
+#include "kiv/crypto.h"
+#include "kiv/format.h"
+#include "kiv/reader.h"
+
+namespace kiv {
+
+struct Reader::Impl {
+    Impl(const std::filesystem::path& archive, const ReadOptions& options)
+        : input(archive, options.embeddedOffset, options.embeddedLength),
+          password(options.password),
+          threads(options.threads) {}
+
+    // The stored bytes of block i, read from the archive.
+    std::vector<std::uint8_t> readStoredBlock(std::uint64_t i);
+    // Checks the stored bytes of block i and decodes them into raw.
+    void decodeBlock(std::uint64_t i, std::vector<std::uint8_t> stored, std::vector<std::uint8_t>& raw) const;
+    void deriveKeyOnce();
+
+    ArchiveIn input;
+    std::string password;
+    std::uint32_t threads;
+    ArchiveInfo info;
+    format::Header header;
+    format::Directory directory;
+    ArchiveKey key;
+    bool keyDerived = false;
+};
+
+}  // namespace kiv
