@@ -5,6 +5,8 @@
 #
 #   prefix:   ${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}   (include/, lib/)
 #   work dir: <prefix>-src   (sources, build.log, staging prefix)
+#
+# KIVREL_WINDEPS_FORCE=1 rebuilds even when the stamp matches.
 set -Eeuo pipefail
 shopt -s inherit_errexit
 
@@ -20,6 +22,8 @@ cflags="-O2"
 
 prefix=${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}
 prefix=${prefix%/}
+# The builds cd into their source trees, so every path must be absolute.
+[[ $prefix == /* ]] || prefix="$PWD/$prefix"
 work="$prefix-src"
 stamp="$prefix/.kivrel-windeps-stamp"
 log="$work/build.log"
@@ -150,7 +154,7 @@ offered_versions() {
 # The newest offered version per package: what a rebuild aims for and what the stamp compares.
 newest_versions() { echo "$1" | awk '{ print $1, $2 }'; }
 
-summary() { echo "$1" | awk '{ printf "%s%s=%s", (NR > 1 ? " " : ""), $1, $2 }'; }
+summary() { echo "$1" | awk 'NF { printf "%s%s=%s", (n++ ? " " : ""), $1, $2 }'; }
 
 # The stamp's first lines identify what the indexes offered when the prefix was built; "built" lines
 # after them record what was actually compiled (an older version when the newest one could not be
@@ -168,7 +172,7 @@ is_current() {
 }
 
 # Fast path: no apt-get update, no locking, just the local indexes and the stamp.
-if have_deb_src && offered=$(offered_versions) && is_current "$offered"; then
+if [ "${KIVREL_WINDEPS_FORCE:-0}" != 1 ] && have_deb_src && offered=$(offered_versions) && is_current "$offered"; then
   say "up to date in $prefix ($(summary "$(grep '^built ' "$stamp" | cut -d' ' -f2-)"))"
   exit 0
 fi
@@ -177,11 +181,24 @@ for tool in "$cc" "$cxx" "$ar" "$ranlib" make; do
   command -v "$tool" >/dev/null || die "$tool not found (scripts/setup.sh installs the MinGW-w64 toolchain)"
 done
 
-if ! command -v dpkg-source >/dev/null; then
-  say "installing dpkg-dev (needed by apt-get source)"
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-    --no-install-recommends dpkg-dev
+# Host tools: apt-get source unpacks with dpkg-source, and libsodium's Debian source ships without a
+# generated configure (Debian autoreconfs it too). scripts/setup.sh normally installs these already.
+host_pkgs=()
+command -v dpkg-source >/dev/null || host_pkgs+=(dpkg-dev)
+command -v autoreconf >/dev/null || host_pkgs+=(autoconf)
+command -v automake >/dev/null || host_pkgs+=(automake)
+command -v libtoolize >/dev/null || host_pkgs+=(libtool)
+if [ ${#host_pkgs[@]} -gt 0 ]; then
+  say "installing ${host_pkgs[*]}"
+  apt_out=$(DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 \
+    install -y -qq --no-install-recommends "${host_pkgs[@]}" 2>&1) || die "apt-get install failed:
+$apt_out"
 fi
+
+mkdir -p "$work"
+# One build at a time per prefix; a second caller waits and then finds the prefix current.
+exec 9>"$work/.lock"
+if command -v flock >/dev/null; then flock 9; fi
 
 ensure_deb_src
 if ! offered=$(offered_versions); then
@@ -190,11 +207,7 @@ if ! offered=$(offered_versions); then
   offered=$(offered_versions) || die "the apt source indexes lack one of: ${sources[*]}"
 fi
 
-mkdir -p "$work"
-# One build at a time per prefix; a second caller waits and then takes the fast path below.
-exec 9>"$work/.lock"
-if command -v flock >/dev/null; then flock 9; fi
-if is_current "$offered"; then
+if [ "${KIVREL_WINDEPS_FORCE:-0}" != 1 ] && is_current "$offered"; then
   say "up to date in $prefix"
   exit 0
 fi
@@ -253,7 +266,7 @@ host_args=(--host="$triple" --build="$build_triple")
 # --- zstd: the library only, single-threaded, no legacy formats (we only use the one-shot API).
 fetch libzstd
 make -C "$d/lib" -j"$jobs" libzstd.a CC="$cc" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags" \
-  ZSTD_LEGACY_SUPPORT=0 ZSTD_MULTITHREAD_SUPPORT=0 >>"$log" 2>&1
+  ZSTD_LEGACY_SUPPORT=0 ZSTD_MULTITHREAD_SUPPORT=0 V=1 >>"$log" 2>&1
 cp "$d/lib/libzstd.a" "$stage/lib/"
 cp "$d/lib/zstd.h" "$d/lib/zstd_errors.h" "$d/lib/zdict.h" "$stage/include/"
 
@@ -270,18 +283,19 @@ cp "$d"/src/liblzma/api/lzma/*.h "$stage/include/lzma/"
 
 # --- libsodium.
 fetch libsodium
-(cd "$d" && ./configure "${host_args[@]}" --prefix=/ --disable-shared --enable-static \
-  "${cross_env[@]}") >>"$log" 2>&1
+(cd "$d" && autoreconf -fi && ./configure "${host_args[@]}" --prefix=/ --disable-shared \
+  --enable-static "${cross_env[@]}") >>"$log" 2>&1
 make -C "$d/src/libsodium" -j"$jobs" >>"$log" 2>&1
 cp "$d/src/libsodium/.libs/libsodium.a" "$stage/lib/"
 cp "$d/src/libsodium/include/sodium.h" "$stage/include/"
 mkdir -p "$stage/include/sodium"
 cp "$d"/src/libsodium/include/sodium/*.h "$stage/include/sodium/"
 
-# --- zlib: its MinGW makefile, static archive only.
+# --- zlib: Debian's repacked tarball drops win32/, so use the portable configure, which knows MinGW
+# from CHOST; static archive only.
 fetch zlib
-make -C "$d" -f win32/Makefile.gcc -j"$jobs" libz.a CC="$cc" AR="$ar" RANLIB="$ranlib" \
-  CFLAGS="$cflags -Wall" >>"$log" 2>&1
+(cd "$d" && CHOST="$triple" CC="$cc" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags" ./configure --static &&
+  make -j"$jobs" libz.a) >>"$log" 2>&1
 cp "$d/libz.a" "$stage/lib/"
 cp "$d/zlib.h" "$d/zconf.h" "$stage/include/"
 
@@ -289,7 +303,7 @@ cp "$d/zlib.h" "$d/zconf.h" "$stage/include/"
 fetch bzip2
 objs=()
 for f in blocksort huffman crctable randtable compress decompress bzlib; do
-  "$cc" $cflags -Wall -D_FILE_OFFSET_BITS=64 -DBZ_EXPORT -c "$d/$f.c" -o "$d/$f.o" >>"$log" 2>&1 &
+  "$cc" $cflags -Wall -D_FILE_OFFSET_BITS=64 -c "$d/$f.c" -o "$d/$f.o" >>"$log" 2>&1 &
   objs+=("$d/$f.o")
 done
 for _ in "${objs[@]}"; do wait -n; done

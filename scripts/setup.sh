@@ -6,6 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(
   build-essential cmake ninja-build clang-format pkg-config git ca-certificates dpkg-dev
+  autoconf automake libtool
   libzstd-dev liblzma-dev libxxhash-dev libsodium-dev zlib1g-dev libbz2-dev libgtest-dev googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth

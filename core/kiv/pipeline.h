@@ -11,7 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <semaphore>
+#include "kiv/counting_semaphore.h"
 
 namespace kiv {
 
@@ -19,7 +19,7 @@ namespace kiv {
 class ErrorSink {
   public:
     ErrorSink(std::mutex& mutex, std::exception_ptr& firstError, std::atomic<bool>& failed,
-              std::condition_variable& changed, std::counting_semaphore<>& permits, unsigned workers)
+              std::condition_variable& changed, CountingSemaphore& permits, unsigned workers)
         : mutex_(mutex),
           firstError_(firstError),
           failed_(failed),
@@ -47,7 +47,7 @@ class ErrorSink {
     std::exception_ptr& firstError_;
     std::atomic<bool>& failed_;
     std::condition_variable& changed_;
-    std::counting_semaphore<>& permits_;
+    CountingSemaphore& permits_;
     unsigned workers_;
 };
 
@@ -133,7 +133,7 @@ class Pipeline {
     std::map<std::uint64_t, Block> done_;
     std::atomic<bool> failed_{false};
     std::exception_ptr firstError_;
-    std::counting_semaphore<> permits_;
+    CountingSemaphore permits_;
     bool producerDone_ = false;
     std::uint64_t submitted_ = 0;
     ErrorSink sink_;
