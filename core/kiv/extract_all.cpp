@@ -149,11 +149,13 @@ void Reader::extractAll(const fs::path& destination, const ProgressFn& progress)
     createDirectories(destination);
 
     std::vector<DataFile> files;
+    std::vector<std::pair<fs::path, std::int64_t>> folderTimes;
     for (const Entry& entry : self.directory.entries) {
         const fs::path target = safeTarget(destination, entry);
         if (entry.isDir) {
             createDirectories(target);
             setFileTimeMs(target, entry.mtimeMs);
+            folderTimes.emplace_back(target, entry.mtimeMs);
         } else if (entry.size == 0) {
             OutputFile(target, entry.name).close();
             setFileTimeMs(target, entry.mtimeMs);
@@ -180,9 +182,13 @@ void Reader::extractAll(const fs::path& destination, const ProgressFn& progress)
         if (progress) {
             progress(0, 0);
         }
-        return;
+    } else {
+        WholeExtraction(self, destination, std::move(files), progress).run();
     }
-    WholeExtraction(self, destination, std::move(files), progress).run();
+    // Writing into a folder changes its time: restore the recorded times once the contents exist.
+    for (const auto& [target, mtimeMs] : folderTimes) {
+        setFileTimeMs(target, mtimeMs);
+    }
 }
 
 }  // namespace kiv

@@ -77,6 +77,7 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
         }
     }
 
+    std::vector<std::pair<fs::path, std::int64_t>> folderTimes;
     BlockCache cache(self);
     std::uint64_t done = 0;
     Xxh3Stream hash;
@@ -89,6 +90,7 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
         if (entry->isDir) {
             createDirectories(target);
             setFileTimeMs(target, entry->mtimeMs);
+            folderTimes.emplace_back(target, entry->mtimeMs);
             continue;
         }
         OutputFile out(target, entry->name);
@@ -118,6 +120,10 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
             throw Corrupted("content checksum mismatch: " + entry->name);
         }
         setFileTimeMs(target, entry->mtimeMs);
+    }
+    // Writing into a folder changes its time: restore the recorded times once the contents exist.
+    for (const auto& [target, mtimeMs] : folderTimes) {
+        setFileTimeMs(target, mtimeMs);
     }
 }
 

@@ -1,0 +1,478 @@
+// Extraction from .kiv archives: round trips over every mode, the selection rules, the progress
+// contract, and every extraction-time failure with what it leaves on disk.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "kiv/file_times.h"
+#include "kiv/hash.h"
+#include "kiv/reader.h"
+#include "kiv/volume_names.h"
+#include "kiv/writer.h"
+#include "support/files.h"
+#include "support/resource_limit.h"
+#include "support/temp_dir.h"
+#include "tests/core/kiv/archive_image.h"
+
+namespace kiv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ArchiveImage;
+using test::Bytes;
+using test::DirectoryBytes;
+
+// A tree with Korean names, an empty folder, empty files and files across block boundaries.
+void makeTree(const fs::path& root) {
+    test::writeFile(root / "문서" / "보고서.txt", test::textBytes(150000));
+    test::writeFile(root / "문서" / "빈 파일.txt", Bytes{});
+    test::writeFile(root / "사진" / "noise.bin", test::randomBytes(70000, 9));
+    test::writeFile(root / "a.txt", std::string("small"));
+    test::writeFile(root / "empty", Bytes{});
+    fs::create_directories(root / "빈 폴더" / "깊은");
+}
+
+// Relative path -> content ("/" suffix for folders), for comparing trees.
+std::map<std::string, Bytes> snapshot(const fs::path& root) {
+    std::map<std::string, Bytes> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = toUtf8Generic(entry.path().lexically_relative(root));
+        if (entry.is_directory()) {
+            out[name + "/"] = {};
+        } else {
+            out[name] = test::readFile(entry.path());
+        }
+    }
+    return out;
+}
+
+struct Mode {
+    const char* name;
+    std::uint8_t codec;
+    std::string password;
+    bool encryptIndex;
+    std::uint64_t volumeSize;
+    std::uint32_t threads;
+};
+
+class RoundTrip : public testing::TestWithParam<Mode> {};
+
+TEST_P(RoundTrip, GivesTheSameTreeBack) {
+    const Mode& mode = GetParam();
+    test::TempDir dir;
+    makeTree(dir / "src" / "tree");
+    WriteOptions options;
+    options.codec = mode.codec;
+    options.blockSize = 65536;
+    options.password = mode.password;
+    options.encryptIndex = mode.encryptIndex;
+    options.volumeSize = mode.volumeSize;
+    options.threads = mode.threads;
+    const auto result = create(dir / "t.kiv", {dir / "src" / "tree"}, options, {});
+    EXPECT_EQ(result.files, 5u);
+
+    ReadOptions read;
+    read.password = mode.password;
+    read.threads = mode.threads;
+    Reader reader(dir / "t.kiv", read);
+    EXPECT_EQ(reader.info().encrypted, !mode.password.empty());
+    EXPECT_EQ(reader.info().encryptIndex, mode.encryptIndex);
+    reader.extractAll(dir / "all", {});
+    EXPECT_EQ(snapshot(dir / "all"), snapshot(dir / "src"));
+
+    // Selected extraction of the whole tree gives the same, through the other code path.
+    reader.extractEntries({"tree"}, dir / "some", {});
+    EXPECT_EQ(snapshot(dir / "some"), snapshot(dir / "src"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RoundTrip,
+                         testing::Values(Mode{"store", 0, "", false, 0, 1}, Mode{"fast", 1, "", false, 0, 4},
+                                         Mode{"max", 2, "", false, 0, 0},
+                                         Mode{"password", 1, "비밀", false, 0, 3},
+                                         Mode{"hidden_names", 2, "pw", true, 0, 2},
+                                         Mode{"volumes", 0, "", false, 65536, 2},
+                                         Mode{"everything", 1, "pw", true, 65536, 8}),
+                         [](const testing::TestParamInfo<Mode>& param) { return param.param.name; });
+
+TEST(Extract, ModificationTimesAreRestored) {
+    test::TempDir dir;
+    test::writeFile(dir / "in" / "f.txt", std::string("content"));
+    test::writeFile(dir / "in" / "empty", Bytes{});
+    setFileTimeMs(dir / "in" / "f.txt", 1600000000123);
+    setFileTimeMs(dir / "in" / "empty", 1500000000000);
+    setFileTimeMs(dir / "in", 1400000000000);
+    create(dir / "a.kiv", {dir / "in"}, {}, {});
+    Reader reader(dir / "a.kiv", {});
+    EXPECT_EQ(reader.entries()[0].mtimeMs, 1400000000000);
+    reader.extractAll(dir / "out", {});
+    EXPECT_EQ(fileTimeMs(dir / "out" / "in" / "f.txt"), 1600000000123);
+    EXPECT_EQ(fileTimeMs(dir / "out" / "in" / "empty"), 1500000000000);
+    EXPECT_EQ(fileTimeMs(dir / "out" / "in"), 1400000000000);
+    reader.extractEntries({"in/f.txt"}, dir / "one", {});
+    EXPECT_EQ(fileTimeMs(dir / "one" / "in" / "f.txt"), 1600000000123);
+}
+
+class Selection : public testing::Test {
+  protected:
+    void SetUp() override {
+        test::writeFile(dir / "src" / "A" / "x", std::string("x content"));
+        test::writeFile(dir / "src" / "A" / "sub" / "y", std::string("y content"));
+        test::writeFile(dir / "src" / "AB" / "z", std::string("z"));
+        test::writeFile(dir / "src" / "A" / "empty", Bytes{});
+        WriteOptions options;
+        options.blockSize = 65536;
+        create(dir / "s.kiv", {dir / "src" / "A", dir / "src" / "AB"}, options, {});
+    }
+    std::set<std::string> extract(const std::vector<std::string>& names) {
+        const auto out = dir / ("out" + std::to_string(++runs));
+        Reader(dir / "s.kiv", {}).extractEntries(names, out, {});
+        std::set<std::string> found;
+        for (const auto& [name, content] : snapshot(out)) {
+            found.insert(name);
+        }
+        return found;
+    }
+    test::TempDir dir;
+    int runs = 0;
+};
+
+TEST_F(Selection, Rules) {
+    EXPECT_EQ(extract({"A"}), (std::set<std::string>{"A/", "A/x", "A/sub/", "A/sub/y", "A/empty"}));
+    EXPECT_EQ(extract({"A/x"}), (std::set<std::string>{"A/", "A/x"}));
+    EXPECT_EQ(extract({"nothing"}), std::set<std::string>{});
+    EXPECT_EQ(extract({}), std::set<std::string>{});
+    EXPECT_EQ(extract({"A/sub"}), (std::set<std::string>{"A/", "A/sub/", "A/sub/y"}));
+    EXPECT_EQ(extract({"a"}), std::set<std::string>{}) << "names compare byte for byte";
+    EXPECT_EQ(extract({"A/"}), std::set<std::string>{}) << "a prefix that is no entry selects nothing";
+}
+
+TEST_F(Selection, ProgressCountsSelectedBytesOnTheCallersThread) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+    const auto caller = std::this_thread::get_id();
+    Reader reader(dir / "s.kiv", {});
+    reader.extractEntries({"A"}, dir / "p", [&](std::uint64_t d, std::uint64_t t) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        calls.emplace_back(d, t);
+    });
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), std::make_pair(std::uint64_t{18}, std::uint64_t{18}));
+    calls.clear();
+    reader.extractEntries({"A/empty"}, dir / "q",
+                          [&](std::uint64_t d, std::uint64_t t) { calls.emplace_back(d, t); });
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(fs::exists(dir / "q" / "A" / "empty"));
+}
+
+TEST(Extract, AnArchiveWithoutBlocksReportsZeroOnce) {
+    test::TempDir dir;
+    test::writeFile(dir / "in" / "empty", Bytes{});
+    create(dir / "a.kiv", {dir / "in"}, {}, {});
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+    Reader(dir / "a.kiv", {}).extractAll(dir / "out", [&](std::uint64_t d, std::uint64_t t) {
+        calls.emplace_back(d, t);
+    });
+    EXPECT_EQ(calls, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, 0}}));
+    EXPECT_TRUE(fs::exists(dir / "out" / "in" / "empty"));
+}
+
+TEST(Extract, ProgressOfWholeExtractionIsOncePerBlockFromOneThread) {
+    test::TempDir dir;
+    test::writeFile(dir / "f", test::textBytes(65536 * 3 + 1));
+    WriteOptions options;
+    options.blockSize = 65536;
+    create(dir / "a.kiv", {dir / "f"}, options, {});
+    std::vector<std::uint64_t> done;
+    std::set<std::thread::id> threads;
+    Reader reader(dir / "a.kiv", {});
+    reader.extractAll(dir / "out", [&](std::uint64_t d, std::uint64_t t) {
+        EXPECT_EQ(t, reader.info().rawBytes);
+        done.push_back(d);
+        threads.insert(std::this_thread::get_id());
+    });
+    EXPECT_EQ(done, (std::vector<std::uint64_t>{65536, 131072, 196608, 196609}));
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
+}
+
+TEST(Extract, AThrowingCallbackStopsExtractionWithItsOwnException) {
+    test::TempDir dir;
+    test::writeFile(dir / "f", test::randomBytes(65536 * 6));
+    WriteOptions options;
+    options.blockSize = 65536;
+    create(dir / "a.kiv", {dir / "f"}, options, {});
+    Reader reader(dir / "a.kiv", {});
+    const auto cancel = [](std::uint64_t, std::uint64_t) { throw Canceled(); };
+    EXPECT_THROW(reader.extractAll(dir / "out", cancel), Canceled);
+    EXPECT_THROW(reader.extractEntries({"f"}, dir / "out2", cancel), Canceled);
+}
+
+TEST(Extract, PasswordsAndBlocksOnlyEncryption) {
+    test::TempDir dir;
+    makeTree(dir / "src");
+    WriteOptions options;
+    options.password = "right";
+    create(dir / "a.kiv", {dir / "src"}, options, {});
+
+    // Names are readable without the password when only the blocks are sealed.
+    Reader open(dir / "a.kiv", {});
+    EXPECT_TRUE(open.info().encrypted);
+    EXPECT_FALSE(open.info().encryptIndex);
+    EXPECT_EQ(open.entries().size(), 10u);
+    try {
+        open.extractAll(dir / "none", {});
+        FAIL();
+    } catch (const BadPassword&) {
+        FAIL() << "a missing password is no wrong password";
+    } catch (const KivError& e) {
+        EXPECT_STREQ(e.what(), "password required for encrypted archive");
+    }
+    EXPECT_FALSE(fs::exists(dir / "none")) << "nothing is created without a password";
+    EXPECT_THROW(open.extractEntries({"src/a.txt"}, dir / "none", {}), KivError);
+
+    ReadOptions wrong;
+    wrong.password = "wrong";
+    Reader bad(dir / "a.kiv", wrong);
+    EXPECT_THROW(bad.extractAll(dir / "bad", {}), BadPassword);
+    // Folders and empty files come before any block is opened.
+    EXPECT_TRUE(fs::is_directory(dir / "bad" / "src" / "빈 폴더" / "깊은"));
+    EXPECT_TRUE(fs::exists(dir / "bad" / "src" / "empty"));
+}
+
+TEST(Extract, UnsafeNamesStopBeforeAnyContentIsWritten) {
+    for (const char* unsafe : {"a/../b", "../evil", "/abs", "C:/x", "c:x", "x/./y"}) {
+        auto image = ArchiveImage::oneFile();
+        image.rawDirectory = DirectoryBytes()
+                                 .blockCount(1)
+                                 .block({0, 5, 5, xxh3(image.blockData)})
+                                 .entryCount(3)
+                                 .entry("first", true, 0, 0, 0, 0)
+                                 .entry(unsafe, false, 5, 0, 0, xxh3(image.blockData))
+                                 .entry("later", true, 0, 0, 0, 0)
+                                 .bytes;
+        test::TempDir dir;
+        test::writeFile(dir / "a.kiv", image.build());
+        Reader reader(dir / "a.kiv", {});
+        for (int selected = 0; selected < 2; ++selected) {
+            const auto out = dir / (selected ? "sel" : "all");
+            try {
+                if (selected) {
+                    reader.extractEntries({"first", unsafe, "later"}, out, {});
+                } else {
+                    reader.extractAll(out, {});
+                }
+                ADD_FAILURE() << unsafe;
+            } catch (const Corrupted& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          std::string("corrupted archive: unsafe entry path: ") + unsafe);
+            }
+            EXPECT_TRUE(fs::is_directory(out / "first"));
+            EXPECT_FALSE(fs::exists(out / "later"));
+            EXPECT_FALSE(fs::exists(dir / "evil"));
+            EXPECT_FALSE(fs::exists(dir / "b"));
+        }
+    }
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(ArchiveImage&)> damage;
+    const char* message;
+};
+
+// One 5-byte stored block holding file "a.txt" (for most cases) with the damage applied.
+TEST(Extract, DamagedContentFailsWithItsMessage) {
+    const std::uint64_t hello = xxh3(Bytes{'h', 'e', 'l', 'l', 'o'});
+    const auto directory = [](std::uint8_t codec, std::uint32_t raw, std::uint32_t stored,
+                              std::uint64_t blockHash, std::uint64_t size, std::uint64_t contentHash) {
+        return DirectoryBytes()
+            .blockCount(1)
+            .block({codec, raw, stored, blockHash})
+            .entryCount(1)
+            .entry("a.txt", false, size, 0, 0, contentHash)
+            .bytes;
+    };
+    const DamageCase cases[] = {
+        {"block byte changed", [](ArchiveImage& i) { i.blockData[2] ^= 1; },
+         "corrupted archive: block checksum mismatch"},
+        {"content changed, block hash recomputed",
+         [&](ArchiveImage& i) {
+             i.blockData[2] ^= 1;
+             i.rawDirectory = directory(0, 5, 5, xxh3(i.blockData), 5, hello);
+         },
+         "corrupted archive: content checksum mismatch: a.txt"},
+        {"stored size mismatch", [&](ArchiveImage& i) { i.rawDirectory = directory(0, 4, 5, hello, 4, 0); },
+         "corrupted archive: stored block size mismatch"},
+        {"unknown codec", [&](ArchiveImage& i) { i.rawDirectory = directory(7, 5, 5, hello, 5, hello); },
+         "corrupted archive: unknown block codec"},
+        {"not zstd", [&](ArchiveImage& i) { i.rawDirectory = directory(1, 5, 5, hello, 5, hello); },
+         "corrupted archive: zstd block decode failed"},
+        {"not xz", [&](ArchiveImage& i) { i.rawDirectory = directory(2, 5, 5, hello, 5, hello); },
+         "corrupted archive: lzma block decode failed"},
+        {"entry shorter than the data",
+         [&](ArchiveImage& i) { i.rawDirectory = directory(0, 5, 5, hello, 4, 0); },
+         "corrupted archive: entry sizes do not match block data"},
+        {"entry longer than the data",
+         [&](ArchiveImage& i) { i.rawDirectory = directory(0, 5, 5, hello, 6, 0); },
+         "corrupted archive: entry sizes do not match block data"},
+        {"entry not at the start",
+         [&](ArchiveImage& i) {
+             i.rawDirectory = DirectoryBytes()
+                                  .blockCount(1)
+                                  .block({0, 5, 5, hello})
+                                  .entryCount(1)
+                                  .entry("a.txt", false, 4, 0, 1, 0)
+                                  .bytes;
+         },
+         "corrupted archive: non-contiguous entry layout"},
+        {"overlapping entries",
+         [&](ArchiveImage& i) {
+             i.rawDirectory = DirectoryBytes()
+                                  .blockCount(1)
+                                  .block({0, 5, 5, hello})
+                                  .entryCount(2)
+                                  .entry("a", false, 3, 0, 0, 0)
+                                  .entry("b", false, 2, 0, 2, 0)
+                                  .bytes;
+         },
+         "corrupted archive: non-contiguous entry layout"},
+        {"sizes that wrap around",
+         [&](ArchiveImage& i) {
+             i.rawDirectory = DirectoryBytes()
+                                  .blockCount(1)
+                                  .block({0, 5, 5, hello})
+                                  .entryCount(2)
+                                  .entry("a", false, UINT64_MAX - 10, 0, 0, 0)
+                                  .entry("b", false, 16, 0, 0, 0)
+                                  .bytes;
+         },
+         "corrupted archive: non-contiguous entry layout"},
+    };
+    for (const auto& c : cases) {
+        ArchiveImage image = ArchiveImage::oneFile();
+        c.damage(image);
+        test::TempDir dir;
+        test::writeFile(dir / "a.kiv", image.build());
+        Reader reader(dir / "a.kiv", {});  // opening does not look at the blocks
+        try {
+            reader.extractAll(dir / "out", {});
+            ADD_FAILURE() << c.name;
+        } catch (const Corrupted& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.name;
+        }
+    }
+}
+
+TEST(Extract, ContentMismatchLeavesTheCompleteFile) {
+    ArchiveImage image = ArchiveImage::oneFile();
+    image.blockData[0] = 'j';
+    image.rawDirectory = DirectoryBytes()
+                             .blockCount(1)
+                             .block({0, 5, 5, xxh3(image.blockData)})
+                             .entryCount(1)
+                             .entry("a.txt", false, 5, 0, 0, xxh3(Bytes{'h', 'e', 'l', 'l', 'o'}))
+                             .bytes;
+    test::TempDir dir;
+    test::writeFile(dir / "a.kiv", image.build());
+    Reader reader(dir / "a.kiv", {});
+    EXPECT_THROW(reader.extractEntries({"a.txt"}, dir / "sel", {}), Corrupted);
+    EXPECT_EQ(test::readFile(dir / "sel" / "a.txt"), (Bytes{'j', 'e', 'l', 'l', 'o'}));
+    EXPECT_THROW(reader.extractAll(dir / "all", {}), Corrupted);
+    EXPECT_EQ(test::readFile(dir / "all" / "a.txt"), (Bytes{'j', 'e', 'l', 'l', 'o'}));
+}
+
+TEST(Extract, SelectedExtractionOfBadLocations) {
+    const std::uint64_t hello = xxh3(Bytes{'h', 'e', 'l', 'l', 'o'});
+    struct Case {
+        std::uint64_t size;
+        std::uint32_t offset;
+        const char* message;
+    };
+    // Entry a.txt in block 0: running past the last block, or starting beyond a short block.
+    const Case cases[] = {{10, 0, "corrupted archive: block index out of range"},
+                          {1, 7, "corrupted archive: entry offset out of range"}};
+    for (const auto& c : cases) {
+        ArchiveImage image = ArchiveImage::oneFile();
+        image.rawDirectory = DirectoryBytes()
+                                 .blockCount(1)
+                                 .block({0, 5, 5, hello})
+                                 .entryCount(1)
+                                 .entry("a.txt", false, c.size, 0, c.offset, 0)
+                                 .bytes;
+        test::TempDir dir;
+        test::writeFile(dir / "a.kiv", image.build());
+        try {
+            Reader(dir / "a.kiv", {}).extractEntries({"a.txt"}, dir / "out", {});
+            ADD_FAILURE() << c.message;
+        } catch (const Corrupted& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(Extract, EmbeddedArchiveInsideALargerFile) {
+    test::TempDir dir;
+    test::writeFile(dir / "in" / "f.txt", test::textBytes(100000));
+    WriteOptions options;
+    options.blockSize = 65536;
+    create(dir / "a.kiv", {dir / "in"}, options, {});
+    Bytes installer = test::randomBytes(1000);
+    const Bytes archive = test::readFile(dir / "a.kiv");
+    installer.insert(installer.end(), archive.begin(), archive.end());
+    const Bytes tail = test::randomBytes(77);
+    installer.insert(installer.end(), tail.begin(), tail.end());
+    test::writeFile(dir / "setup.exe", installer);
+    ReadOptions read;
+    read.embeddedOffset = 1000;
+    read.embeddedLength = archive.size();
+    Reader reader(dir / "setup.exe", read);
+    EXPECT_EQ(reader.info().volumeCount, 1u);
+    reader.extractAll(dir / "out", {});
+    EXPECT_EQ(test::readFile(dir / "out" / "in" / "f.txt"), test::textBytes(100000));
+}
+
+TEST(Extract, ASplitArchiveOpensThroughAnyVolume) {
+    test::TempDir dir;
+    test::writeFile(dir / "in" / "f.bin", test::randomBytes(200000));
+    WriteOptions options;
+    options.codec = 0;
+    options.blockSize = 65536;
+    options.volumeSize = 65536;
+    create(dir / "s.kiv", {dir / "in"}, options, {});
+    for (const fs::path& path :
+         {dir / "s.kiv", volumeFileName(dir / "s.kiv", 1), volumeFileName(dir / "s.kiv", 3)}) {
+        Reader reader(path, {});
+        EXPECT_EQ(reader.info().volumeCount, 4u);
+        EXPECT_EQ(reader.entries().size(), 2u);
+    }
+}
+
+#ifndef _WIN32
+TEST(Extract, AFullDiskIsReportedNotHiddenInAShortFile) {
+    test::TempDir dir;
+    test::writeFile(dir / "in" / "f.bin", test::randomBytes(300000));
+    WriteOptions options;
+    options.codec = 0;
+    options.blockSize = 65536;
+    create(dir / "a.kiv", {dir / "in"}, options, {});
+    Reader reader(dir / "a.kiv", {});
+    test::ResourceLimit limit(RLIMIT_FSIZE, 200000);
+    for (int selected = 0; selected < 2; ++selected) {
+        try {
+            if (selected) {
+                reader.extractEntries({"in/f.bin"}, dir / "sel", {});
+            } else {
+                reader.extractAll(dir / "all", {});
+            }
+            ADD_FAILURE() << "extraction reported success";
+        } catch (const KivError& e) {
+            EXPECT_STREQ(e.what(), "write failed (disk full?)");
+        }
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace kiv
