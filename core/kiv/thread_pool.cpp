@@ -1,5 +1,7 @@
 #include "kiv/thread_pool.h"
 
+#include <algorithm>
+
 namespace kiv {
 
 ThreadPool::ThreadPool(unsigned n) {
@@ -57,11 +59,13 @@ void ThreadPool::workerLoop() {
 }
 
 unsigned workerCount(unsigned requested) {
-    if (requested != 0) {
-        return requested;
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    if (requested == 0) {
+        return hardware;
     }
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware > 1 ? hardware : 1;
+    // More workers than this only cost memory (two blocks each) and thread handles; a count such
+    // as 4294967295 from a mistyped option must not exhaust the process.
+    return std::min(requested, std::max(64u, 4 * hardware));
 }
 
 }  // namespace kiv

@@ -35,7 +35,8 @@ class ThreadPool {
     bool stop_ = false;
 };
 
-// The worker count of an operation: the requested count, else the hardware's (at least 1).
+// The worker count of an operation: the requested count (bounded to what can help), else the
+// hardware's (at least 1).
 unsigned workerCount(unsigned requested);
 
 }  // namespace kiv

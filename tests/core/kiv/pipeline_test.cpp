@@ -173,8 +173,9 @@ TEST(Pipeline, OnlyTheFirstOfSeveralErrorsIsKept) {
 TEST(Pipeline, WorkerCount) {
     EXPECT_EQ(workerCount(1), 1u);
     EXPECT_EQ(workerCount(5), 5u);
-    const unsigned hardware = std::thread::hardware_concurrency();
-    EXPECT_EQ(workerCount(0), hardware > 1 ? hardware : 1u);
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_EQ(workerCount(0), hardware);
+    EXPECT_EQ(workerCount(4294967295u), std::max(64u, 4 * hardware));
 }
 
 TEST(ThreadPool, RunsEveryQueuedTaskBeforeJoining) {

@@ -1,0 +1,35 @@
+// The one interface behind which the uniform reader finds each kind of archive: the .kiv reader,
+// the ALZ reader and the 7-Zip engine.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "any/entry.h"
+#include "common/progress.h"
+
+namespace kiv::any {
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    virtual const std::vector<Entry>& entries() const = 0;
+    virtual bool encrypted() const = 0;
+    virtual std::uint64_t totalSize() const = 0;
+
+    virtual void extractAll(const std::filesystem::path& dest, const ProgressFn& progress) = 0;
+    virtual void extractEntries(const std::vector<std::string>& names, const std::filesystem::path& dest,
+                                const ProgressFn& progress) = 0;
+};
+
+// Each opens and lists the archive, throwing on any failure.
+std::unique_ptr<Backend> openKivBackend(const std::filesystem::path& archive, std::string password,
+                                        std::uint32_t threads);
+std::unique_ptr<Backend> openAlzBackend(const std::filesystem::path& archive, std::string password);
+std::unique_ptr<Backend> openEngineBackend(const std::filesystem::path& archive, std::string password);
+
+}  // namespace kiv::any

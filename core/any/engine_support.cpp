@@ -1,0 +1,86 @@
+#include "any/engine_support.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "engine/platform.h"
+
+namespace kiv::any {
+namespace fs = std::filesystem;
+
+std::string enginePath() {
+    const fs::path folder = engine::platform::programFolder();
+    if (!folder.empty()) {
+        for (const std::string& name : engine::platform::engineNamesBesideProgram()) {
+            const fs::path candidate = folder / name;
+            std::error_code error;
+            const bool found = fs::exists(candidate, error);
+            if (error) {
+                throw fs::filesystem_error("exists", candidate, error);
+            }
+            if (found) {
+                return toUtf8Generic(candidate);
+            }
+        }
+    }
+    return engine::platform::engineFallback();
+}
+
+const engine::Library& loadEngine() {
+    try {
+        // A constructor that throws leaves the static unmade, so the next call tries again.
+        static const engine::Library library(pathFromUtf8(enginePath()));
+        return library;
+    } catch (const engine::Error& error) {
+        throw KivError(std::string("cannot load 7-Zip engine (7zip.dll): ") + error.what());
+    }
+}
+
+void translateEngineError(const engine::Error& error) {
+    const std::string message = error.what();
+    if (message.find("password") != std::string::npos) {
+        throw BadPassword();
+    }
+    throw KivError("7-Zip engine: " + message);
+}
+
+ProgressHook::ProgressHook()
+    : total_(std::make_shared<std::atomic<std::uint64_t>>(0)), error_(std::make_shared<CapturedError>()) {}
+
+ProgressHook::~ProgressHook() {
+    if (handler_ != nullptr) {
+        handler_->setTotalCallback({});
+        handler_->setProgressCallback({});
+    }
+}
+
+void ProgressHook::attach(engine::ArchiveHandler& handler, const ProgressFn& progress,
+                          std::uint64_t initialTotal) {
+    *total_ = initialTotal;
+    if (!progress) {
+        return;
+    }
+    handler_ = &handler;
+    handler.setTotalCallback([total = total_](std::uint64_t t) { *total = t; });
+    handler.setProgressCallback([total = total_, error = error_, progress](std::uint64_t done) {
+        try {
+            progress(done, *total);
+            return true;
+        } catch (...) {
+            std::lock_guard lock(error->mutex);
+            error->error = std::current_exception();
+            return false;
+        }
+    });
+}
+
+void ProgressHook::rethrowIfFailed() const {
+    std::lock_guard lock(error_->mutex);
+    if (error_->error) {
+        std::rethrow_exception(error_->error);
+    }
+}
+
+}  // namespace kiv::any

@@ -1,0 +1,81 @@
+// How the archive core uses the 7-Zip engine: finding and loading it once per process, turning its
+// errors into the core's exceptions, and the call protocol that lets a progress function stop an
+// engine operation with its own exception.
+//
+// Protocol of every engine operation: engineGuard around the whole engine part; a ProgressHook
+// attached just before the call that does the work; that call inside ProgressHook::run.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "common/progress.h"
+#include "engine/archive_handler.h"
+#include "engine/error.h"
+#include "engine/library.h"
+
+namespace kiv::any {
+
+// Beside the program first, then the system's own place; UTF-8.
+std::string enginePath();
+
+// The process's engine, loaded on first use and kept to the end; a failed load is tried again on
+// the next call. Throws kiv::KivError "cannot load 7-Zip engine (7zip.dll): " + reason.
+const engine::Library& loadEngine();
+
+// kiv::BadPassword when the engine's message has "password" in it, otherwise kiv::KivError
+// "7-Zip engine: " + message.
+[[noreturn]] void translateEngineError(const engine::Error& error);
+
+template <typename Work>
+decltype(auto) engineGuard(Work&& work) {
+    try {
+        return work();
+    } catch (const engine::Error& error) {
+        translateEngineError(error);
+    }
+}
+
+// Connects a ProgressFn to one engine operation. What the function throws stops the engine and is
+// kept, to leave the operation in place of the engine's "aborted".
+class ProgressHook {
+  public:
+    ProgressHook();
+    // Takes its callbacks off the handler again: a later operation on the same handler must not
+    // report to this operation's progress function.
+    ~ProgressHook();
+    ProgressHook(const ProgressHook&) = delete;
+    ProgressHook& operator=(const ProgressHook&) = delete;
+
+    // Reports (done, total) with total = initialTotal until the engine announces its own. An empty
+    // progress function installs nothing.
+    void attach(engine::ArchiveHandler& handler, const ProgressFn& progress, std::uint64_t initialTotal);
+    void rethrowIfFailed() const;
+
+    template <typename Work>
+    void run(Work&& work) {
+        try {
+            work();
+        } catch (const engine::Error&) {
+            rethrowIfFailed();
+            throw;
+        }
+    }
+
+  private:
+    // The latest exception of the progress function; written from the engine's callbacks.
+    struct CapturedError {
+        std::mutex mutex;
+        std::exception_ptr error;
+    };
+
+    engine::ArchiveHandler* handler_ = nullptr;          // set once callbacks are installed
+    std::shared_ptr<std::atomic<std::uint64_t>> total_;  // the engine may announce it from any thread
+    std::shared_ptr<CapturedError> error_;
+};
+
+}  // namespace kiv::any

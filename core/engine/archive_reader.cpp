@@ -1,0 +1,158 @@
+#include "engine/archive_reader.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "common/paths.h"
+#include "engine/error.h"
+#include "engine/extract_callback.h"
+#include "engine/file_streams.h"
+#include "engine/format_probe.h"
+#include "engine/open_callback.h"
+#include "engine/result_text.h"
+
+namespace kiv::engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kAllItems = 0xFFFFFFFF;
+// Archives are recognised where they start, at the beginning of the file.
+constexpr std::uint64_t kArchiveAtStart = 0;
+// 100-nanosecond ticks from 1601-01-01 to 1970-01-01.
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
+
+constexpr std::uint32_t kPosixTypeMask = 0xF000;
+constexpr std::uint32_t kPosixSymlink = 0xA000;
+// Windows attributes whose high half carries a POSIX mode.
+constexpr std::uint32_t kAttributeUnixExtension = 0x8000;
+
+bool isPosixLink(std::uint64_t mode) {
+    return (mode & kPosixTypeMask) == kPosixSymlink;
+}
+
+}  // namespace
+
+ArchiveReader::ArchiveReader(const Library& library, const fs::path& archive, Format format,
+                             std::string password)
+    : ArchiveHandler(library, std::move(password)) {
+    open(archive, format);
+    readItems(archive);
+}
+
+ArchiveReader::~ArchiveReader() {
+    if (archive_) {
+        archive_->Close();
+    }
+}
+
+void ArchiveReader::open(const fs::path& archive, Format format) {
+    if (format != Format::Auto) {
+        const FormatInfo& named = library().format(format);
+        if (!tryOpen(archive, named)) {
+            throw Error("cannot open the file as a " + named.name + " archive");
+        }
+        return;
+    }
+    for (const FormatInfo* candidate : formatsBySignature(library(), archive)) {
+        if (tryOpen(archive, *candidate)) {
+            return;
+        }
+    }
+    throw Error("cannot open the file as an archive");
+}
+
+bool ArchiveReader::tryOpen(const fs::path& archive, const FormatInfo& format) {
+    auto errors = std::make_shared<ErrorSlot>();
+    const auto stream = makeCom<ArchiveInStream>(archive, errors);
+    const auto callback = makeCom<OpenCallback>(library().strings(), password(), errors);
+    ComPtr<IInArchive> handler = library().createReader(format);
+    const std::uint64_t maxCheckStart = kArchiveAtStart;
+    const HRESULT result = handler->Open(stream.get(), &maxCheckStart, callback.get());
+    if (result != kOk) {
+        handler->Close();
+    }
+    errors->rethrowIfAny();
+    if (result == kOk) {
+        archive_ = std::move(handler);
+        format_ = &format;
+        return true;
+    }
+    if (callback->passwordAsked()) {
+        throw Error("cannot open encrypted archive: wrong password", result);
+    }
+    if (result == kOutOfMemory) {
+        throw std::bad_alloc();
+    }
+    return false;
+}
+
+void ArchiveReader::readItems(const fs::path& archive) {
+    std::uint32_t count = 0;
+    HRESULT result = archive_->GetNumberOfItems(&count);
+    if (failed(result)) {
+        throw Error("cannot list the archive: " + resultText(result), result);
+    }
+    Variant value(library().strings());
+    const auto property = [&](std::uint32_t index, PROPID id) -> Variant& {
+        result = archive_->GetProperty(index, id, value.out());
+        if (failed(result)) {
+            throw Error("cannot list the archive: " + resultText(result), result);
+        }
+        return value;
+    };
+    items_.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ArchiveItem item;
+        item.index = i;
+        item.path = property(i, kpidPath).text().value_or("");
+        if (item.path.empty() && format_->keepsName) {
+            item.path = toUtf8Generic(archive.stem());
+        }
+        item.isDir = property(i, kpidIsDir).isTrue();
+        item.size = property(i, kpidSize).unsignedValue().value_or(0);
+        if (const auto ticks = property(i, kpidMTime).fileTime()) {
+            item.mtimeTicks = static_cast<std::int64_t>(*ticks) - kUnixEpochTicks;
+        }
+        item.isEncrypted = property(i, kpidEncrypted).isTrue();
+        item.isLink = !property(i, kpidSymLink).text().value_or("").empty() ||
+                      !property(i, kpidHardLink).text().value_or("").empty() ||
+                      isPosixLink(property(i, kpidPosixAttrib).unsignedValue().value_or(0));
+        if (const auto attributes = property(i, kpidAttrib).unsignedValue();
+            attributes && (*attributes & kAttributeUnixExtension) != 0 && isPosixLink(*attributes >> 16)) {
+            item.isLink = true;
+        }
+        items_.push_back(std::move(item));
+    }
+}
+
+void ArchiveReader::extractTo(const fs::path& destination) {
+    extract(destination, nullptr, kAllItems);
+}
+
+void ArchiveReader::extractTo(const fs::path& destination, std::vector<std::uint32_t> indices) {
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    if (indices.empty()) {
+        return;
+    }
+    if (indices.back() >= items_.size()) {
+        throw Error("item index out of range");
+    }
+    extract(destination, indices.data(), static_cast<std::uint32_t>(indices.size()));
+}
+
+void ArchiveReader::extract(const fs::path& destination, const std::uint32_t* indices, std::uint32_t count) {
+    auto errors = std::make_shared<ErrorSlot>();
+    const auto callback = makeCom<ExtractCallback>(*this, items_, destination, errors);
+    const HRESULT result = archive_->Extract(indices, count, 0, callback.get());
+    errors->rethrowIfAny();
+    if (result == kOutOfMemory) {
+        throw std::bad_alloc();
+    }
+    if (failed(result)) {
+        throw Error(resultText(result), result);
+    }
+}
+
+}  // namespace kiv::engine

@@ -1,0 +1,46 @@
+// Reading an archive through the engine: open (the engine recognising the format, or a named
+// one), list the items, and extract all or some of them below a folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/archive_handler.h"
+#include "engine/archive_item.h"
+#include "engine/com_ptr.h"
+
+namespace kiv::engine {
+
+class ArchiveReader : public ArchiveHandler {
+  public:
+    // Opens and lists the archive; throws engine::Error when the engine cannot open it (a message
+    // with "password" when the names are encrypted and the password is missing or wrong), and
+    // kiv::KivError "cannot open: " when the file cannot be read.
+    ArchiveReader(const Library& library, const std::filesystem::path& archive, Format format,
+                  std::string password);
+    ~ArchiveReader();
+
+    const FormatInfo& format() const { return *format_; }
+    // In the engine's order; item i has index i.
+    const std::vector<ArchiveItem>& items() const { return items_; }
+
+    // Every item, each at its path below destination. Whatever a callback throws comes back
+    // unchanged once the engine has stopped; the engine's own failures as engine::Error.
+    void extractTo(const std::filesystem::path& destination);
+    // The items of these indices only; an empty list extracts nothing.
+    void extractTo(const std::filesystem::path& destination, std::vector<std::uint32_t> indices);
+
+  private:
+    void open(const std::filesystem::path& archive, Format format);
+    bool tryOpen(const std::filesystem::path& archive, const FormatInfo& format);
+    void readItems(const std::filesystem::path& archive);
+    void extract(const std::filesystem::path& destination, const std::uint32_t* indices, std::uint32_t count);
+
+    const FormatInfo* format_ = nullptr;
+    ComPtr<IInArchive> archive_;
+    std::vector<ArchiveItem> items_;
+};
+
+}  // namespace kiv::engine

@@ -1,0 +1,114 @@
+#include "engine/extract_callback.h"
+
+#include <algorithm>
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "engine/error.h"
+#include "engine/open_callback.h"
+#include "engine/result_text.h"
+#include "kiv/file_times.h"
+
+namespace kiv::engine {
+namespace fs = std::filesystem;
+
+ExtractCallback::ExtractCallback(const ArchiveHandler& handler, const std::vector<ArchiveItem>& items,
+                                 fs::path destination, std::shared_ptr<ErrorSlot> errors)
+    : handler_(handler), items_(items), destination_(std::move(destination)), errors_(std::move(errors)) {}
+
+HRESULT ExtractCallback::SetTotal(std::uint64_t total) noexcept {
+    return guarded(*errors_, [&] {
+        if (handler_.totalCallback()) {
+            handler_.totalCallback()(total);
+        }
+        return kOk;
+    });
+}
+
+HRESULT ExtractCallback::SetCompleted(const std::uint64_t* completed) noexcept {
+    return guarded(*errors_, [&] {
+        if (completed != nullptr && handler_.progressCallback() && !handler_.progressCallback()(*completed)) {
+            return kAbort;
+        }
+        return kOk;
+    });
+}
+
+HRESULT ExtractCallback::GetStream(std::uint32_t index, ISequentialOutStream** stream,
+                                   std::int32_t askMode) noexcept {
+    return guarded(*errors_, [&] {
+        *stream = nullptr;
+        current_ = nullptr;
+        currentMode_ = askMode;
+        currentStream_.reset();
+        if (index >= items_.size()) {
+            throw Error("item index out of range");
+        }
+        current_ = &items_[index];
+        if (askMode != kAskExtract) {
+            return kOk;  // tested or skipped: nothing to write
+        }
+        openItem(*current_);
+        if (currentStream_) {
+            ComPtr<ISequentialOutStream> handed(currentStream_.get());
+            *stream = handed.detach();
+        }
+        return kOk;
+    });
+}
+
+void ExtractCallback::openItem(const ArchiveItem& item) {
+    std::string name = item.path;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const fs::path relative = pathFromUtf8(name);
+    if (!isSafeRelativePath(relative)) {
+        throw Corrupted("unsafe entry path: " + name);
+    }
+    const fs::path target = destination_ / relative;
+    if (item.isDir) {
+        createDirectories(target);
+        return;
+    }
+    if (item.isLink) {
+        return;  // a null stream makes the engine skip the item
+    }
+    currentTarget_ = target;
+    currentStream_ = makeCom<ItemOutStream>(target, name, errors_);
+}
+
+HRESULT ExtractCallback::SetOperationResult(std::int32_t result) noexcept {
+    return guarded(*errors_, [&] {
+        finishItem(result);
+        return kOk;
+    });
+}
+
+void ExtractCallback::finishItem(std::int32_t result) {
+    const ArchiveItem* item = current_;
+    ComPtr<ItemOutStream> stream = std::move(currentStream_);
+    current_ = nullptr;
+    if (stream) {
+        stream->close();
+    }
+    // Items that were not asked for share a solid block with those that were; their damage is not
+    // this extraction's failure.
+    if (result != kResultOk && currentMode_ != kAskSkip) {
+        throw Error(itemFailureText(result, item != nullptr && item->isEncrypted,
+                                    item != nullptr ? item->path : std::string("(unknown item)")));
+    }
+    if (stream && item->mtimeTicks) {
+        setFileTimeMs(currentTarget_, *item->mtimeTicks / 10000);
+    }
+}
+
+HRESULT ExtractCallback::CryptoGetTextPassword(BSTR* password) noexcept {
+    return guarded(*errors_, [&] {
+        if (handler_.password().empty()) {
+            throw Error(kPasswordRequired);
+        }
+        *password = handler_.library().strings().allocate(handler_.password());
+        return kOk;
+    });
+}
+
+}  // namespace kiv::engine

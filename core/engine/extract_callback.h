@@ -1,0 +1,52 @@
+// Answers the engine while it extracts: the binding, not the engine, creates every directory and
+// file, below the destination only. A name that could leave the destination stops the extraction
+// before anything is written for it; links are skipped; existing files are replaced.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/archive_handler.h"
+#include "engine/archive_item.h"
+#include "engine/com_object.h"
+#include "engine/com_ptr.h"
+#include "engine/file_streams.h"
+
+namespace kiv::engine {
+
+class ExtractCallback final
+    : public ComObject<ExtractCallback, IArchiveExtractCallback, ICryptoGetTextPassword> {
+  public:
+    // items is indexed by the engine's item index and must outlive the extraction.
+    ExtractCallback(const ArchiveHandler& handler, const std::vector<ArchiveItem>& items,
+                    std::filesystem::path destination, std::shared_ptr<ErrorSlot> errors);
+
+    HRESULT SetTotal(std::uint64_t total) noexcept override;
+    HRESULT SetCompleted(const std::uint64_t* completed) noexcept override;
+    HRESULT GetStream(std::uint32_t index, ISequentialOutStream** stream,
+                      std::int32_t askMode) noexcept override;
+    HRESULT PrepareOperation(std::int32_t) noexcept override { return kOk; }
+    HRESULT SetOperationResult(std::int32_t result) noexcept override;
+    HRESULT CryptoGetTextPassword(BSTR* password) noexcept override;
+
+  private:
+    friend ComObject;
+    ~ExtractCallback() = default;
+
+    void openItem(const ArchiveItem& item);
+    void finishItem(std::int32_t result);
+
+    const ArchiveHandler& handler_;
+    const std::vector<ArchiveItem>& items_;
+    std::filesystem::path destination_;
+    std::shared_ptr<ErrorSlot> errors_;
+    // The item being written, between GetStream and SetOperationResult.
+    const ArchiveItem* current_ = nullptr;
+    std::int32_t currentMode_ = kAskSkip;
+    std::filesystem::path currentTarget_;
+    ComPtr<ItemOutStream> currentStream_;
+};
+
+}  // namespace kiv::engine

@@ -1,0 +1,49 @@
+// Files as engine streams: the archive being read, and one extracted item being written.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/com_object.h"
+#include "kiv/output_file.h"
+
+namespace kiv::engine {
+
+class ArchiveInStream final : public ComObject<ArchiveInStream, IInStream> {
+  public:
+    // Throws kiv::KivError "cannot open: " + path.
+    explicit ArchiveInStream(const std::filesystem::path& path, std::shared_ptr<ErrorSlot> errors);
+
+    HRESULT Read(void* data, std::uint32_t size, std::uint32_t* processed) noexcept override;
+    HRESULT Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* position) noexcept override;
+
+  private:
+    friend ComObject;
+    ~ArchiveInStream() = default;
+
+    std::filebuf file_;
+    std::shared_ptr<ErrorSlot> errors_;
+};
+
+// Every write is checked, so a full disk fails the item instead of leaving it short.
+class ItemOutStream final : public ComObject<ItemOutStream, ISequentialOutStream> {
+  public:
+    ItemOutStream(const std::filesystem::path& target, const std::string& name,
+                  std::shared_ptr<ErrorSlot> errors);
+
+    HRESULT Write(const void* data, std::uint32_t size, std::uint32_t* processed) noexcept override;
+    // Flushes and closes; throws kiv::KivError when the data did not reach the disk.
+    void close();
+
+  private:
+    friend ComObject;
+    ~ItemOutStream() = default;
+
+    OutputFile file_;
+    bool open_ = true;
+    std::shared_ptr<ErrorSlot> errors_;
+};
+
+}  // namespace kiv::engine

@@ -1,0 +1,57 @@
+#include "engine/format_probe.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "common/errors.h"
+#include "common/paths.h"
+
+namespace kiv::engine {
+namespace {
+
+// Far enough for every signature the engine places at a fixed offset (the ISO volume descriptor
+// sits at 32769), small enough to read on every open.
+constexpr std::size_t kHeadLimit = 64 * 1024;
+
+std::vector<std::uint8_t> readHead(const std::filesystem::path& archive, std::size_t wanted) {
+    std::ifstream in(archive, std::ios::binary);
+    if (!in) {
+        throw KivError("cannot open: " + toUtf8Generic(archive));
+    }
+    std::vector<std::uint8_t> head(wanted);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(wanted));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+bool signatureAt(const std::vector<std::uint8_t>& head, std::size_t offset,
+                 const std::vector<std::uint8_t>& signature) {
+    return offset <= head.size() && signature.size() <= head.size() - offset &&
+           std::memcmp(head.data() + offset, signature.data(), signature.size()) == 0;
+}
+
+}  // namespace
+
+std::vector<const FormatInfo*> formatsBySignature(const Library& library,
+                                                  const std::filesystem::path& archive) {
+    std::size_t wanted = 0;
+    for (const FormatInfo& format : library.formats()) {
+        for (const auto& signature : format.signatures) {
+            wanted = std::max<std::size_t>(wanted, std::size_t{format.signatureOffset} + signature.size());
+        }
+    }
+    const std::vector<std::uint8_t> head = readHead(archive, std::min(wanted, kHeadLimit));
+    std::vector<const FormatInfo*> candidates;
+    for (const FormatInfo& format : library.formats()) {
+        const bool matches = std::any_of(
+            format.signatures.begin(), format.signatures.end(),
+            [&](const auto& signature) { return signatureAt(head, format.signatureOffset, signature); });
+        if (matches) {
+            candidates.push_back(&format);
+        }
+    }
+    return candidates;
+}
+
+}  // namespace kiv::engine

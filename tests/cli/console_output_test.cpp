@@ -1,0 +1,69 @@
+#include "console_output.h"
+
+#include <gtest/gtest.h>
+
+#include "commands.h"
+#include "common/errors.h"
+
+namespace kiv::cli {
+namespace {
+
+TEST(FormatSize, Boundaries) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1.0 KB"},
+        {1048575, "1024.0 KB"},
+        {1048576, "1.00 MB"},
+        {1073741823, "1024.00 MB"},
+        {1073741824, "1.00 GB"},
+        {5368709120ull, "5.00 GB"},
+        {18446744073709551615ull, "17179869184.00 GB"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(formatSize(bytes), text);
+    }
+}
+
+TEST(MakeCreateOptions, Modes) {
+    Cli cli;
+    cli.mode = "max";
+    cli.volumeMB = 1;
+    cli.level = 4;
+    cli.password = "p";
+    cli.hide = true;
+    cli.threads = 2;
+    auto options = makeCreateOptions(cli);
+    EXPECT_EQ(options.codec, 2);
+    EXPECT_EQ(options.blockSize, 16777216u);
+    EXPECT_EQ(options.volumeSize, 1048576u);
+    EXPECT_EQ(options.level, 4);
+    EXPECT_EQ(options.password, "p");
+    EXPECT_TRUE(options.hideNames);
+    EXPECT_EQ(options.threads, 2u);
+    cli.mode = "store";
+    EXPECT_EQ(makeCreateOptions(cli).codec, 0);
+    EXPECT_EQ(makeCreateOptions(cli).blockSize, 4194304u);
+    cli.mode = "fast";
+    EXPECT_EQ(makeCreateOptions(cli).codec, 1);
+    cli.mode = "MAX";
+    try {
+        makeCreateOptions(cli);
+        FAIL();
+    } catch (const KivError& e) {
+        EXPECT_STREQ(e.what(), "알 수 없는 모드: MAX (fast|max|store)");
+    }
+    cli.mode = "fast";
+    cli.volumeMB = (1ull << 44) + 3;  // the shift wraps, as a u64 does
+    EXPECT_EQ(makeCreateOptions(cli).volumeSize, 3ull << 20);
+}
+
+TEST(Ratios, ZeroInputsAndZeroTime) {
+    EXPECT_EQ(ratioPercent(100, 0), 0.0);
+    EXPECT_EQ(ratioPercent(50, 200), 25.0);
+    EXPECT_EQ(speedMBs(1048576, 0.0), 0.0);
+    EXPECT_EQ(speedMBs(1048576 * 4, 2.0), 2.0);
+}
+
+}  // namespace
+}  // namespace kiv::cli

@@ -1,0 +1,23 @@
+// Debian's archivers run from a test, and what a folder holds afterwards.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+
+namespace kiv::test {
+
+// Runs the program in the folder with the arguments (each passed verbatim); throws
+// std::runtime_error with the program's output when it fails.
+void runTool(const std::filesystem::path& folder, const std::vector<std::string>& command);
+
+// Regular files below root by '/'-separated relative name, with their contents.
+std::map<std::string, Bytes> readTree(const std::filesystem::path& root);
+// Everything below root: files, folders and links, by '/'-separated relative name.
+std::set<std::string> listTree(const std::filesystem::path& root);
+
+}  // namespace kiv::test
