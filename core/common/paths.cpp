@@ -22,6 +22,10 @@ bool isSafeRelative(std::basic_string_view<Char> s) {
     if (s.empty()) {
         return false;
     }
+    // The system would cut the name at a NUL, so what is checked would not be what is created.
+    if (s.find(Char(0)) != std::basic_string_view<Char>::npos) {
+        return false;
+    }
     // A drive ("c:", with or without a separator after it) and any root ("/x", "\x", "\\server")
     // anchor the name outside the destination.
     if (s.size() >= 2 && isAsciiLetter(s[0]) && s[1] == Char(':')) {

@@ -15,8 +15,8 @@ std::filesystem::path pathFromUtf8(std::string_view utf8);
 // and for entry names.
 std::string toUtf8Generic(const std::filesystem::path& path);
 
-// False for a name that could leave the destination: empty, absolute, with a drive or root, or with
-// a "." or ".." element (split at '/' and '\' alike). Identical on every platform.
+// False for a name that could leave the destination: empty, absolute, with a drive or root, with
+// a "." or ".." element (split at '/' and '\' alike), or holding a NUL. Identical on every platform.
 bool isSafeRelativePath(const std::filesystem::path& path);
 
 }  // namespace kiv

@@ -30,6 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SafePathCase{"./a", false}, SafePathCase{"a/.", false}, SafePathCase{"..", false},
                     SafePathCase{".", false}, SafePathCase{"a/..\\b", false}, SafePathCase{"a//..", false}));
 
+TEST(Paths, ANulInsideANameIsUnsafe) {
+    EXPECT_FALSE(isSafeRelativePath(pathFromUtf8(std::string("a\0/../../x", 10))));
+    EXPECT_FALSE(isSafeRelativePath(pathFromUtf8(std::string("safe\0", 5))));
+}
+
 TEST(Paths, ToUtf8GenericTurnsBackslashesOnly) {
     EXPECT_EQ(toUtf8Generic(pathFromUtf8("C:\\dir\\파일.txt")), "C:/dir/파일.txt");
     EXPECT_EQ(toUtf8Generic(pathFromUtf8("dir/sub\\")), "dir/sub/");
