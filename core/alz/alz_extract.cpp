@@ -9,6 +9,7 @@
 #include "alz/entry_decoder.h"
 #include "alz/saturating_add.h"
 #include "alz/zip_crypto.h"
+#include "common/entry_selection.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "kiv/output_file.h"
@@ -20,19 +21,6 @@ namespace {
 
 constexpr std::uint64_t kChunk = 256 * 1024;
 constexpr std::uint8_t kDataDescriptorBit = 0x08;
-
-bool isSelected(const AlzEntry& entry, const std::set<std::string>& wanted,
-                const std::vector<std::string>& prefixes) {
-    if (wanted.contains(entry.name)) {
-        return true;
-    }
-    for (const std::string& prefix : prefixes) {
-        if (entry.name.starts_with(prefix)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The last byte of the decrypted encryption header repeats a byte the header already holds.
 std::uint8_t passwordCheckByte(const AlzEntry& entry) {
@@ -56,17 +44,11 @@ void AlzReader::extractAll(const fs::path& dest, const ProgressFn& progress) con
 void AlzReader::extractEntries(const std::vector<std::string>& names, const fs::path& dest,
                                const ProgressFn& progress) const {
     createDirectories(dest);
-    const std::set<std::string> wanted(names.begin(), names.end());
-    std::vector<std::string> prefixes;
-    for (const AlzEntry& entry : entries_) {
-        if (entry.isDir && wanted.contains(entry.name)) {
-            prefixes.push_back(entry.name + '/');
-        }
-    }
+    const EntrySelection selection(names, entries_);
     std::vector<const AlzEntry*> selected;
     std::uint64_t total = 0;
     for (const AlzEntry& entry : entries_) {
-        if (isSelected(entry, wanted, prefixes)) {
+        if (selection.selects(entry.name)) {
             selected.push_back(&entry);
             if (!entry.isDir) {
                 total = saturatingAdd(total, entry.size);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 
+#include "common/entry_selection.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "kiv/file_times.h"
@@ -14,19 +15,6 @@ namespace kiv {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isSelected(const Entry& entry, const std::set<std::string>& wanted,
-                const std::vector<std::string>& prefixes) {
-    if (wanted.contains(entry.name)) {
-        return true;
-    }
-    for (const std::string& prefix : prefixes) {
-        if (entry.name.starts_with(prefix)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The block decoded last: consecutive small files that share a block decode it once.
 class BlockCache {
@@ -59,17 +47,11 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
     self.deriveKeyOnce();
     createDirectories(destination);
 
-    const std::set<std::string> wanted(names.begin(), names.end());
-    std::vector<std::string> prefixes;
-    for (const Entry& entry : self.directory.entries) {
-        if (entry.isDir && wanted.contains(entry.name)) {
-            prefixes.push_back(entry.name + '/');
-        }
-    }
+    const EntrySelection selection(names, self.directory.entries);
     std::vector<const Entry*> selected;
     std::uint64_t total = 0;
     for (const Entry& entry : self.directory.entries) {
-        if (isSelected(entry, wanted, prefixes)) {
+        if (selection.selects(entry.name)) {
             selected.push_back(&entry);
             if (!entry.isDir) {
                 total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
