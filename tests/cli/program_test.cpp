@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "common/paths.h"
 #include "console_output.h"
@@ -249,9 +250,20 @@ TEST(Program, SfxLooksForTheStubBesideTheProgram) {
     EXPECT_NE(result.err.find(toUtf8Generic(beside)), std::string::npos) << result.err;
 }
 
+std::set<fs::path> benchLeftovers() {
+    std::set<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+        if (entry.path().filename().string().starts_with("kivrel-bench")) {
+            found.insert(entry.path());
+        }
+    }
+    return found;
+}
+
 TEST(Program, BenchTable) {
     test::TempDir dir;
     test::writeFile(dir / "data.txt", test::textBytes(200000));
+    const auto before = benchLeftovers();
     const auto result = kiv({"bench", "data.txt", "-t", "2"}, dir.path());
     EXPECT_EQ(result.status, 0) << result.err;
     const std::regex table(
@@ -260,9 +272,7 @@ TEST(Program, BenchTable) {
         "zstd-9           +[0-9.]+ (B|KB|MB) +[0-9.]+% +[0-9]+ MB/s\n"
         "max   \\(lzma-6\\)   +[0-9.]+ (B|KB|MB) +[0-9.]+% +[0-9]+ MB/s\n");
     EXPECT_TRUE(std::regex_match(result.out, table)) << result.out;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
-        EXPECT_EQ(entry.path().filename().string().find("kivrel-bench"), std::string::npos) << entry.path();
-    }
+    EXPECT_EQ(benchLeftovers(), before) << "the benchmark left its archive or folder behind";
 }
 
 }  // namespace
