@@ -30,6 +30,8 @@ run_preset linux
 run_preset linux-asan
 run_preset linux-tsan
 
+# The Wine environment moves HOME into the private prefix: name the cross-built libraries first.
+export KIVREL_WINDEPS="${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}"
 # One Wine prefix and one wineserver for the whole Windows run: each program then starts quickly.
 source scripts/wine-env.sh
 scripts/wine-prefix.sh
