@@ -1,0 +1,61 @@
+// Damaged ALZ archives must fail with one of the system's exceptions (or extract), never crash,
+// hang or write outside the destination: single-byte changes and cuts over the whole archive.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "alz/alz_reader.h"
+#include "common/errors.h"
+#include "support/temp_dir.h"
+#include "tests/core/alz/alz_writer.h"
+
+namespace kiv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using namespace test::alz;
+
+TEST(AlzHostile, EveryDamageFailsCleanly) {
+    const auto record = [](const char* name, std::size_t size, Method method) {
+        FileRecord r;
+        r.name = name;
+        r.content = test::textBytes(size);
+        r.method = method;
+        return r;
+    };
+    const FileRecord stored = record("stored.txt", 3000, kStored);
+    const FileRecord deflated = record("dir/deflated.txt", 20000, kDeflate);
+    FileRecord packed = record("bz.bin", 5000, kBzip2);
+    packed.width = 2;
+    FileRecord secret = record("secret.txt", 4000, kDeflate);
+    secret.password = "pw";
+    const Bytes good =
+        AlzImage().header().file(stored).file(deflated).file(packed).file(secret).finish().bytes();
+
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 300; ++trial) {
+        Bytes bad = good;
+        if (trial % 6 == 5) {
+            bad.resize(random() % bad.size());
+        } else {
+            const std::size_t at = random() % bad.size();
+            bad[at] = static_cast<std::uint8_t>(bad[at] ^ (1u + random() % 255));
+        }
+        test::TempDir work;
+        test::writeFile(work / "bad.alz", bad);
+        try {
+            AlzReader reader(work / "bad.alz", "pw");
+            reader.extractAll(work / "out", {});
+        } catch (const KivError&) {
+        } catch (const std::system_error&) {
+        }
+        for (const auto& entry : fs::directory_iterator(work.path())) {
+            const auto name = entry.path().filename();
+            EXPECT_TRUE(name == "bad.alz" || name == "out") << "wrote outside the destination: " << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kiv
