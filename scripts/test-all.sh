@@ -35,9 +35,9 @@ export KIVREL_WINDEPS="${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/
 # One Wine prefix and one wineserver for the whole Windows run: each program then starts quickly.
 source scripts/wine-env.sh
 scripts/wine-prefix.sh
-wineserver -p
+scripts/wine-services.sh
 run_preset windows
-wineserver -k || true
+wineserver -k </dev/null >/dev/null 2>&1 || true
 
 echo
 echo "=== summary"
