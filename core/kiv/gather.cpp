@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "kiv/file_facts.h"
 #include "kiv/file_times.h"
 #include "kiv/format.h"
 #include "kiv/volume_names.h"
@@ -66,6 +67,17 @@ std::string relativeName(const fs::path& path, const fs::path& base) {
     return toUtf8Generic(path.lexically_relative(base));
 }
 
+void addFileItem(const fs::path& file, const fs::path& base, const FileFacts& facts,
+                 std::vector<InputItem>& items) {
+    InputItem item;
+    item.path = file;
+    item.name = relativeName(file, base);
+    checkName(item.name);
+    item.size = facts.size;
+    item.mtimeMs = facts.mtimeMs;
+    items.push_back(std::move(item));
+}
+
 void gatherDirectory(const fs::path& root, const fs::path& base, const OutputFilter& filter,
                      std::vector<InputItem>& items) {
     std::error_code error;
@@ -78,24 +90,21 @@ void gatherDirectory(const fs::path& root, const fs::path& base, const OutputFil
             throw fs::filesystem_error("recursive_directory_iterator::operator++", root, error);
         }
         const fs::path& path = it->path();
-        const fs::file_status status = it->status(error);
+        const FileFacts facts = fileFacts(path, error);
         if (error) {
-            if (status.type() == fs::file_type::not_found) {
-                error.clear();
-                continue;  // a link to nothing
-            }
             throw fs::filesystem_error("directory_entry::status", path, error);
         }
-        if (fs::is_directory(status)) {
+        if (facts.type == fs::file_type::directory) {
             InputItem item;
             item.name = relativeName(path, base);
             checkName(item.name);
             item.isDir = true;
-            item.mtimeMs = fileTimeMs(path);
+            item.mtimeMs = facts.mtimeMs;
             items.push_back(std::move(item));
-        } else if (fs::is_regular_file(status) && !filter.excludes(path)) {
-            addFileInput(path, base, items);
+        } else if (facts.type == fs::file_type::regular && !filter.excludes(path)) {
+            addFileItem(path, base, facts, items);
         }
+        // Anything else (a link to nothing, a device) is left out.
     }
     if (error) {
         throw fs::filesystem_error("recursive_directory_iterator::operator++", root, error);
@@ -144,17 +153,12 @@ std::vector<InputItem> gatherInputs(const std::vector<fs::path>& inputs, const f
 }
 
 void addFileInput(const fs::path& file, const fs::path& base, std::vector<InputItem>& items) {
-    InputItem item;
-    item.path = file;
-    item.name = relativeName(file, base);
-    checkName(item.name);
     std::error_code error;
-    item.size = fs::file_size(file, error);
+    const std::uint64_t size = fs::file_size(file, error);
     if (error) {
         throw fs::filesystem_error("file_size", file, error);
     }
-    item.mtimeMs = fileTimeMs(file);
-    items.push_back(std::move(item));
+    addFileItem(file, base, FileFacts{fs::file_type::regular, size, fileTimeMs(file)}, items);
 }
 
 }  // namespace kiv

@@ -13,5 +13,6 @@ list(APPEND KIV_READER_SOURCES
   kiv/volume_names.cpp)
 list(APPEND KIV_CORE_SOURCES
   kiv/archive_out.cpp
+  kiv/file_facts.cpp
   kiv/gather.cpp
   kiv/writer.cpp)
