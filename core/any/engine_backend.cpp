@@ -1,10 +1,12 @@
 // Every other kind through the 7-Zip engine. A name selects the items of exactly that name and
-// every item below it, whether or not the archive has an item for the folder itself.
+// every item below it, whether or not the archive has an item for the folder itself. Names are
+// listed without the "./" that packing the current folder puts before them.
 #include <algorithm>
 
 #include "any/backend.h"
 #include "any/engine_support.h"
 #include "engine/archive_reader.h"
+#include "engine/item_name.h"
 #include "kiv/output_file.h"
 
 namespace kiv::any {
@@ -25,8 +27,11 @@ class EngineBackend final : public Backend {
                                                              std::move(password));
           })) {
         for (const engine::ArchiveItem& item : reader_->items()) {
-            Entry entry{item.path, item.size, item.mtimeTicks ? *item.mtimeTicks / 10000 : 0, item.isDir};
-            std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
+            Entry entry{engine::itemEntryName(item.path), item.size,
+                        item.mtimeTicks ? *item.mtimeTicks / 10000 : 0, item.isDir};
+            if (entry.name.empty()) {
+                continue;  // the packed folder itself ("." of "tar -C dir .")
+            }
             if (!item.isDir) {
                 totalSize_ += item.size;
             }

@@ -1,13 +1,93 @@
 #include "any/engine_create.h"
 
+#include <system_error>
+
+#include "any/engine_support.h"
 #include "common/errors.h"
+#include "common/paths.h"
+#include "engine/archive_writer.h"
 
 namespace kiv::any {
+namespace fs = std::filesystem;
 
-// Placeholder until the engine's writer side lands.
-CreateResult createWithEngine(Format, const std::filesystem::path&, const std::vector<std::filesystem::path>&,
-                              const CreateOptions&, const ProgressFn&) {
-    throw KivError("creating zip and 7z archives is not available yet");
+namespace {
+
+// Hands one input to the writer: a folder with everything inside it, a file under its own name.
+void addInput(engine::ArchiveWriter& writer, const fs::path& input) {
+    std::error_code error;
+    const fs::path path = fs::absolute(input, error);
+    if (error) {
+        throw fs::filesystem_error("absolute", input, error);
+    }
+    const fs::file_status status = fs::status(path, error);
+    if (error && status.type() != fs::file_type::not_found) {
+        throw fs::filesystem_error("exists", path, error);
+    }
+    if (!fs::exists(status)) {
+        throw KivError("input not found: " + toUtf8Generic(input));
+    }
+    if (fs::is_directory(status)) {
+        writer.addDirectory(path);
+    } else if (fs::is_regular_file(status)) {
+        writer.addFile(path);
+    } else {
+        throw KivError("unsupported input type: " + toUtf8Generic(input));
+    }
+}
+
+}  // namespace
+
+engine::CompressionLevel engineLevel(std::int32_t level) {
+    using engine::CompressionLevel;
+    if (level < 0) {
+        return CompressionLevel::Normal;
+    }
+    if (level == 0) {
+        return CompressionLevel::None;
+    }
+    if (level <= 2) {
+        return CompressionLevel::Fastest;
+    }
+    if (level <= 4) {
+        return CompressionLevel::Fast;
+    }
+    if (level <= 6) {
+        return CompressionLevel::Normal;
+    }
+    if (level <= 8) {
+        return CompressionLevel::Max;
+    }
+    return CompressionLevel::Ultra;
+}
+
+CreateResult createWithEngine(Format kind, const fs::path& output, const std::vector<fs::path>& inputs,
+                              const CreateOptions& options, const ProgressFn& progress) {
+    return engineGuard([&] {
+        engine::ArchiveWriter writer(loadEngine(),
+                                     kind == Format::Zip ? engine::Format::Zip : engine::Format::SevenZip);
+        writer.setOverwriteMode(engine::OverwriteMode::Overwrite);
+        writer.setCompressionLevel(engineLevel(options.level));
+        if (!options.password.empty()) {
+            writer.setPassword(options.password, kind == Format::SevenZip && options.hideNames);
+        }
+        if (options.volumeSize != 0) {
+            writer.setVolumeSize(options.volumeSize);
+        }
+        for (const fs::path& input : inputs) {
+            addInput(writer, input);
+        }
+        CreateResult result;
+        for (const engine::NewItem& item : writer.newItems()) {
+            if (!item.isDir) {
+                ++result.files;
+                result.inputBytes += item.size;
+            }
+        }
+        ProgressHook hook;
+        hook.attach(writer, progress, result.inputBytes);
+        hook.run([&] { result.archiveBytes = writer.compressTo(output); });
+        return result;
+    });
 }
 
 }  // namespace kiv::any

@@ -56,6 +56,9 @@ class ProgressHook {
     void attach(engine::ArchiveHandler& handler, const ProgressFn& progress, std::uint64_t initialTotal);
     void rethrowIfFailed() const;
 
+    // Runs the call that does the work. What the progress function threw wins over the engine's
+    // own error, and over its success too: an engine that finishes although told to stop must not
+    // turn a cancel into a completed operation.
     template <typename Work>
     void run(Work&& work) {
         try {
@@ -64,6 +67,7 @@ class ProgressHook {
             rethrowIfFailed();
             throw;
         }
+        rethrowIfFailed();
     }
 
   private:

@@ -41,8 +41,13 @@ ArchiveReader::ArchiveReader(const Library& library, const fs::path& archive, Fo
 }
 
 ArchiveReader::~ArchiveReader() {
+    close();
+}
+
+void ArchiveReader::close() {
     if (archive_) {
         archive_->Close();
+        archive_.reset();
     }
 }
 
@@ -76,6 +81,7 @@ bool ArchiveReader::tryOpen(const fs::path& archive, const FormatInfo& format) {
     if (result == kOk) {
         archive_ = std::move(handler);
         format_ = &format;
+        namesEncrypted_ = callback->passwordAsked();
         return true;
     }
     if (callback->passwordAsked()) {
@@ -143,6 +149,9 @@ void ArchiveReader::extractTo(const fs::path& destination, std::vector<std::uint
 }
 
 void ArchiveReader::extract(const fs::path& destination, const std::uint32_t* indices, std::uint32_t count) {
+    if (!archive_) {
+        throw Error("the archive is closed");
+    }
     auto errors = std::make_shared<ErrorSlot>();
     const auto callback = makeCom<ExtractCallback>(*this, items_, destination, errors);
     const HRESULT result = archive_->Extract(indices, count, 0, callback.get());
@@ -153,6 +162,10 @@ void ArchiveReader::extract(const fs::path& destination, const std::uint32_t* in
     if (failed(result)) {
         throw Error(resultText(result), result);
     }
+    if (callback->stopRequested()) {
+        throw Error(resultText(kAbort), kAbort);  // an engine that went on although told to stop
+    }
+    callback->restoreFolderTimes();
 }
 
 }  // namespace kiv::engine

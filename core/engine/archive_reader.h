@@ -23,6 +23,8 @@ class ArchiveReader : public ArchiveHandler {
     ~ArchiveReader();
 
     const FormatInfo& format() const { return *format_; }
+    // The archive asked for the password before it could be listed: its names are encrypted.
+    bool namesEncrypted() const { return namesEncrypted_; }
     // In the engine's order; item i has index i.
     const std::vector<ArchiveItem>& items() const { return items_; }
 
@@ -31,6 +33,12 @@ class ArchiveReader : public ArchiveHandler {
     void extractTo(const std::filesystem::path& destination);
     // The items of these indices only; an empty list extracts nothing.
     void extractTo(const std::filesystem::path& destination, std::vector<std::uint32_t> indices);
+
+  protected:
+    // The engine's handler that opened the archive; null once closed.
+    IInArchive* inArchive() const { return archive_.get(); }
+    // Lets go of the archive and its file.
+    void close();
 
   private:
     void open(const std::filesystem::path& archive, Format format);
@@ -41,6 +49,7 @@ class ArchiveReader : public ArchiveHandler {
     const FormatInfo* format_ = nullptr;
     ComPtr<IInArchive> archive_;
     std::vector<ArchiveItem> items_;
+    bool namesEncrypted_ = false;
 };
 
 }  // namespace kiv::engine

@@ -94,6 +94,7 @@ enum PropId : PROPID {
     kpidATime = 11,
     kpidMTime = 12,
     kpidEncrypted = 15,
+    kpidIsAnti = 21,  // asked when writing: an item that deletes its namesake
     kpidPosixAttrib = 53,
     kpidSymLink = 54,
     kpidHardLink = 90,

@@ -38,6 +38,7 @@ class ComPtr {
 
     T* get() const { return object_; }
     T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
     explicit operator bool() const { return object_ != nullptr; }
 
     // Hands the reference to an out-parameter of the engine, which will release it.

@@ -1,10 +1,9 @@
 #include "engine/extract_callback.h"
 
-#include <algorithm>
-
 #include "common/errors.h"
 #include "common/paths.h"
 #include "engine/error.h"
+#include "engine/item_name.h"
 #include "engine/open_callback.h"
 #include "engine/result_text.h"
 #include "kiv/file_times.h"
@@ -28,6 +27,7 @@ HRESULT ExtractCallback::SetTotal(std::uint64_t total) noexcept {
 HRESULT ExtractCallback::SetCompleted(const std::uint64_t* completed) noexcept {
     return guarded(*errors_, [&] {
         if (completed != nullptr && handler_.progressCallback() && !handler_.progressCallback()(*completed)) {
+            stopRequested_ = true;
             return kAbort;
         }
         return kOk;
@@ -58,8 +58,10 @@ HRESULT ExtractCallback::GetStream(std::uint32_t index, ISequentialOutStream** s
 }
 
 void ExtractCallback::openItem(const ArchiveItem& item) {
-    std::string name = item.path;
-    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::string name = itemEntryName(item.path);
+    if (name.empty()) {
+        return;  // the packed folder itself: the destination stands for it
+    }
     const fs::path relative = pathFromUtf8(name);
     if (!isSafeRelativePath(relative)) {
         throw Corrupted("unsafe entry path: " + name);
@@ -67,6 +69,9 @@ void ExtractCallback::openItem(const ArchiveItem& item) {
     const fs::path target = destination_ / relative;
     if (item.isDir) {
         createDirectories(target);
+        if (item.mtimeTicks) {
+            folderTimes_.emplace_back(target, *item.mtimeTicks / 10000);
+        }
         return;
     }
     if (item.isLink) {
@@ -98,6 +103,12 @@ void ExtractCallback::finishItem(std::int32_t result) {
     }
     if (stream && item->mtimeTicks) {
         setFileTimeMs(currentTarget_, *item->mtimeTicks / 10000);
+    }
+}
+
+void ExtractCallback::restoreFolderTimes() const {
+    for (const auto& [target, mtimeMs] : folderTimes_) {
+        setFileTimeMs(target, mtimeMs);
     }
 }
 

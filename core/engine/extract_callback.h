@@ -1,11 +1,14 @@
 // Answers the engine while it extracts: the binding, not the engine, creates every directory and
 // file, below the destination only. A name that could leave the destination stops the extraction
-// before anything is written for it; links are skipped; existing files are replaced.
+// before anything is written for it; links are skipped; existing files are replaced. The packed
+// folder itself ("." of "tar -C dir .") is skipped, and the "./" before the other names dropped.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/archive_handler.h"
@@ -31,6 +34,12 @@ class ExtractCallback final
     HRESULT SetOperationResult(std::int32_t result) noexcept override;
     HRESULT CryptoGetTextPassword(BSTR* password) noexcept override;
 
+    // Writing into a folder changes its time: once every item is written, the folders get the
+    // times the archive records for them.
+    void restoreFolderTimes() const;
+    // The progress callback answered false at least once.
+    bool stopRequested() const { return stopRequested_; }
+
   private:
     friend ComObject;
     ~ExtractCallback() = default;
@@ -47,6 +56,8 @@ class ExtractCallback final
     std::int32_t currentMode_ = kAskSkip;
     std::filesystem::path currentTarget_;
     ComPtr<ItemOutStream> currentStream_;
+    std::vector<std::pair<std::filesystem::path, std::int64_t>> folderTimes_;  // milliseconds
+    std::atomic<bool> stopRequested_{false};  // the engine may report from its own threads
 };
 
 }  // namespace kiv::engine

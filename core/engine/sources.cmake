@@ -1,13 +1,22 @@
 set(_kiv_engine_sources
+  engine/archive_editor.cpp
+  engine/archive_out_stream.cpp
   engine/archive_reader.cpp
+  engine/archive_writer.cpp
+  engine/exclusive_files.cpp
   engine/extract_callback.cpp
   engine/file_streams.cpp
   engine/format_probe.cpp
+  engine/item_name.cpp
   engine/library.cpp
+  engine/new_items.cpp
   engine/open_callback.cpp
   engine/platform.cpp
+  engine/replacement_file.cpp
   engine/result_text.cpp
-  engine/strings.cpp)
+  engine/strings.cpp
+  engine/update_callback.cpp
+  engine/write_settings.cpp)
 list(APPEND KIV_CORE_SOURCES ${_kiv_engine_sources})
 
 # The engine's objects are of the engine's own classes, which our interface declarations only

@@ -1,10 +1,24 @@
 #include "kiv/output_file.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "common/errors.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace kiv {
+
+namespace {
+constexpr std::size_t kBufferSize = 256 * 1024;
+}
 
 void createDirectories(const std::filesystem::path& path) {
     if (path.empty()) {
@@ -17,27 +31,112 @@ void createDirectories(const std::filesystem::path& path) {
     }
 }
 
-OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) {
-    createDirectories(target.parent_path());
-    stream_.open(target, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!stream_) {
-        throw KivError("cannot create: " + name);
-    }
+#ifdef _WIN32
+
+struct OutputFile::Handle {
+    HANDLE file;
+};
+
+void OutputFile::HandleCloser::operator()(Handle* handle) const {
+    CloseHandle(handle->file);
+    delete handle;
 }
 
-void OutputFile::write(std::span<const std::uint8_t> bytes) {
-    stream_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!stream_) {
-        throw KivError("write failed (disk full?)");
+OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) {
+    createDirectories(target.parent_path());
+    const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw KivError("cannot create: " + name);
+    }
+    handle_.reset(new Handle{file});
+}
+
+void OutputFile::writeThrough(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle_->file, bytes.data(), piece, &written, nullptr) || written == 0) {
+            throw KivError("write failed (disk full?)");
+        }
+        bytes = bytes.subspan(written);
     }
 }
 
 void OutputFile::close() {
-    stream_.flush();
-    const bool flushed = static_cast<bool>(stream_);
-    stream_.close();
-    if (!flushed || !stream_) {
+    flushBuffer();
+    Handle* handle = handle_.release();
+    const bool closed = CloseHandle(handle->file) != 0;
+    delete handle;
+    if (!closed) {
         throw KivError("write failed (disk full?)");
+    }
+}
+
+#else
+
+struct OutputFile::Handle {
+    int fd;
+};
+
+void OutputFile::HandleCloser::operator()(Handle* handle) const {
+    ::close(handle->fd);
+    delete handle;
+}
+
+OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) {
+    createDirectories(target.parent_path());
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        throw KivError("cannot create: " + name);
+    }
+    handle_.reset(new Handle{fd});
+}
+
+void OutputFile::writeThrough(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(handle_->fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            throw KivError("write failed (disk full?)");
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+}
+
+void OutputFile::close() {
+    flushBuffer();
+    Handle* handle = handle_.release();
+    const int result = ::close(handle->fd);
+    delete handle;
+    if (result != 0 && errno != EINTR) {
+        throw KivError("write failed (disk full?)");
+    }
+}
+
+#endif
+
+void OutputFile::write(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= kBufferSize) {
+        flushBuffer();
+        writeThrough(bytes);
+        return;
+    }
+    if (buffer_.size() + bytes.size() > kBufferSize) {
+        flushBuffer();
+    }
+    if (buffer_.capacity() == 0) {
+        buffer_.reserve(kBufferSize);
+    }
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+void OutputFile::flushBuffer() {
+    if (!buffer_.empty()) {
+        writeThrough(buffer_);
+        buffer_.clear();
     }
 }
 

@@ -1,12 +1,14 @@
 // One file being extracted: created (or truncated), written, and closed with every write tested, so
-// that a full disk is reported instead of leaving a short file behind as a success.
+// that a full disk is reported instead of leaving a short file behind as a success. Written with the
+// system's own calls: extraction of many small files is bound by per-file costs.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kiv {
 
@@ -15,12 +17,28 @@ class OutputFile {
     // Creates the parent folders ("create_directories" on failure) and the file
     // (kiv::KivError "cannot create: " + name).
     OutputFile(const std::filesystem::path& target, const std::string& name);
+    OutputFile(OutputFile&&) noexcept = default;
+    OutputFile& operator=(OutputFile&&) noexcept = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // kiv::KivError "write failed (disk full?)" when not every byte could be written.
     void write(std::span<const std::uint8_t> bytes);
-    // Flushes and closes; kiv::KivError "write failed (disk full?)" when either fails.
+    // kiv::KivError "write failed (disk full?)" when the system reports a failure at close.
     void close();
 
   private:
-    std::ofstream stream_;
+    // The platform's file, closed (result ignored) when still open at destruction.
+    struct Handle;
+    struct HandleCloser {
+        void operator()(Handle* handle) const;
+    };
+
+    void writeThrough(std::span<const std::uint8_t> bytes);
+    void flushBuffer();
+
+    std::unique_ptr<Handle, HandleCloser> handle_;
+    std::vector<std::uint8_t> buffer_;  // gathers small writes (the engine's) into larger ones
 };
 
 // create_directories with the failure raised as the file-system error "create_directories".

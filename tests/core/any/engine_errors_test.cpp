@@ -2,6 +2,7 @@
 
 #include "any/engine_support.h"
 #include "common/errors.h"
+#include "engine_presence.h"
 
 namespace kiv::any {
 namespace {
@@ -39,6 +40,49 @@ TEST(EngineGuard, TranslatesOnlyEngineErrors) {
     EXPECT_THROW(
         engineGuard([]() -> int { throw std::filesystem::filesystem_error("x", std::error_code()); }),
         std::filesystem::filesystem_error);
+}
+
+class TestHandler : public engine::ArchiveHandler {
+  public:
+    TestHandler() : ArchiveHandler(loadEngine(), {}) {}
+};
+
+TEST(ProgressHook, WhatTheProgressFunctionThrewWinsOverTheEnginesSuccess) {
+    KIV_REQUIRE_ENGINE();
+    TestHandler handler;
+    ProgressHook hook;
+    std::uint64_t seenTotal = 0;
+    hook.attach(
+        handler,
+        [&](std::uint64_t, std::uint64_t total) {
+            seenTotal = total;
+            throw Canceled();
+        },
+        10);
+    handler.totalCallback()(99);
+    EXPECT_FALSE(handler.progressCallback()(5));  // the engine is told to stop ...
+    EXPECT_EQ(seenTotal, 99u);
+    EXPECT_THROW(hook.run([] {}), Canceled);  // ... and finishes all the same: still a cancel
+    EXPECT_THROW(hook.run([] { throw engine::Error("operation aborted"); }), Canceled);
+}
+
+TEST(ProgressHook, AnEmptyProgressFunctionInstallsNothingAndStopsNothing) {
+    KIV_REQUIRE_ENGINE();
+    TestHandler handler;
+    {
+        ProgressHook hook;
+        hook.attach(handler, {}, 10);
+        EXPECT_FALSE(handler.progressCallback());
+        EXPECT_FALSE(handler.totalCallback());
+        EXPECT_NO_THROW(hook.run([] {}));
+    }
+    {
+        ProgressHook hook;
+        hook.attach(
+            handler, [](std::uint64_t, std::uint64_t) {}, 10);
+        EXPECT_TRUE(handler.progressCallback()(5));
+    }
+    EXPECT_FALSE(handler.progressCallback());  // taken off again with the hook
 }
 
 }  // namespace

@@ -27,22 +27,34 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-void runTool(const fs::path& folder, const std::vector<std::string>& command) {
+ToolResult tryTool(const fs::path& folder, const std::vector<std::string>& command) {
     std::random_device seed;
     const fs::path log = fs::temp_directory_path() / ("kivrel-tool-" + std::to_string(seed()) + ".log");
     std::string line = "cd " + quoted(toUtf8Generic(folder)) + " &&";
     for (const std::string& argument : command) {
         line.append(" ").append(quoted(argument));
     }
-    line.append(" >").append(quoted(toUtf8Generic(log))).append(" 2>&1");
-    const int status = std::system(line.c_str());
+    line.append(" </dev/null >").append(quoted(toUtf8Generic(log))).append(" 2>&1");
+    ToolResult result;
+    result.status = std::system(line.c_str());
     std::ostringstream output;
     output << std::ifstream(log).rdbuf();
+    result.output = output.str();
     std::error_code ignored;
     fs::remove(log, ignored);
-    if (status != 0) {
-        throw std::runtime_error(command.front() + " failed: " + output.str());
+    return result;
+}
+
+std::string toolOutput(const fs::path& folder, const std::vector<std::string>& command) {
+    ToolResult result = tryTool(folder, command);
+    if (result.status != 0) {
+        throw std::runtime_error(command.front() + " failed: " + result.output);
     }
+    return std::move(result.output);
+}
+
+void runTool(const fs::path& folder, const std::vector<std::string>& command) {
+    toolOutput(folder, command);
 }
 
 std::map<std::string, Bytes> readTree(const fs::path& root) {

@@ -11,9 +11,16 @@
 
 namespace kiv::test {
 
-// Runs the program in the folder with the arguments (each passed verbatim); throws
-// std::runtime_error with the program's output when it fails.
+struct ToolResult {
+    int status = -1;     // 0 = success
+    std::string output;  // standard output and error together
+};
+
+// Runs the program in the folder with the arguments (each passed verbatim).
+ToolResult tryTool(const std::filesystem::path& folder, const std::vector<std::string>& command);
+// The same, throwing std::runtime_error with the program's output when it fails.
 void runTool(const std::filesystem::path& folder, const std::vector<std::string>& command);
+std::string toolOutput(const std::filesystem::path& folder, const std::vector<std::string>& command);
 
 // Regular files below root by '/'-separated relative name, with their contents.
 std::map<std::string, Bytes> readTree(const std::filesystem::path& root);

@@ -1,0 +1,91 @@
+#include "any/edit.h"
+
+#include "any/added_input.h"
+#include "any/engine_edit.h"
+#include "any/format.h"
+#include "any/kiv_edit.h"
+#include "common/errors.h"
+#include "common/paths.h"
+#include "engine/new_items.h"
+
+namespace kiv::any {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every name is checked before the archive is opened: a name that climbs out of the staging folder
+// would otherwise remove or write files elsewhere.
+void requireSafeName(const std::string& name) {
+    if (!isSafeRelativePath(pathFromUtf8(name))) {
+        throw KivError("unsafe entry name: " + name);
+    }
+}
+
+std::vector<AddedInput> namedInputs(const std::vector<fs::path>& files, const std::string& folder) {
+    std::vector<AddedInput> inputs;
+    for (const fs::path& file : files) {
+        AddedInput input{engine::normalisedInput(file), {}};
+        const std::string ownName = toUtf8Generic(input.source.filename());
+        input.name = folder.empty() ? ownName : folder + "/" + ownName;
+        if (ownName.empty()) {
+            throw KivError("unsafe entry name: " + input.name);  // a root folder has no name of its own
+        }
+        requireSafeName(input.name);
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
+}
+
+}  // namespace
+
+void addFiles(const fs::path& archive, const std::string& password, const std::vector<fs::path>& files,
+              const std::string& folder, const ProgressFn& progress) {
+    if (!folder.empty()) {
+        requireSafeName(folder);
+    }
+    const std::vector<AddedInput> inputs = namedInputs(files, folder);
+    const Format kind = detectFormat(archive);
+    if (kind == Format::Kiv) {
+        addFilesToKiv(archive, password, inputs, folder, progress);
+    } else {
+        addFilesWithEngine(archive, password, kind, inputs, progress);
+    }
+}
+
+void removeEntries(const fs::path& archive, const std::string& password,
+                   const std::vector<std::string>& names, const ProgressFn& progress) {
+    for (const std::string& name : names) {
+        requireSafeName(name);
+    }
+    const Format kind = detectFormat(archive);
+    if (kind == Format::Kiv) {
+        removeFromKiv(archive, password, names, progress);
+    } else {
+        removeWithEngine(archive, password, kind, names, progress);
+    }
+}
+
+void renameEntry(const fs::path& archive, const std::string& password, const std::string& oldName,
+                 const std::string& newName, const ProgressFn& progress) {
+    requireSafeName(oldName);
+    requireSafeName(newName);
+    const Format kind = detectFormat(archive);
+    if (kind == Format::Kiv) {
+        renameInKiv(archive, password, oldName, newName, progress);
+    } else {
+        renameWithEngine(archive, password, kind, oldName, newName, progress);
+    }
+}
+
+void makeDir(const fs::path& archive, const std::string& password, const std::string& name,
+             const ProgressFn& progress) {
+    requireSafeName(name);
+    const Format kind = detectFormat(archive);
+    if (kind == Format::Kiv) {
+        makeDirInKiv(archive, password, name, progress);
+    } else {
+        makeDirWithEngine(archive, password, kind, name, progress);
+    }
+}
+
+}  // namespace kiv::any

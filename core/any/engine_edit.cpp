@@ -1,0 +1,181 @@
+#include "any/engine_edit.h"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+#include <utility>
+
+#include "any/engine_support.h"
+#include "any/staging_folder.h"
+#include "common/errors.h"
+#include "engine/archive_editor.h"
+#include "engine/exclusive_files.h"
+#include "engine/item_name.h"
+#include "engine/new_items.h"
+
+namespace kiv::any {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct EngineItem {
+    std::string name;  // as the uniform reader lists it
+    std::uint32_t index = 0;
+    bool isDir = false;
+};
+
+engine::Format editFormat(Format kind) {
+    switch (kind) {
+        case Format::Zip:
+            return engine::Format::Zip;
+        case Format::SevenZip:
+            return engine::Format::SevenZip;
+        default:
+            throw KivError("this format cannot be modified (kiv/zip/7z only)");
+    }
+}
+
+std::vector<EngineItem> engineItems(const engine::ArchiveReader& reader) {
+    std::vector<EngineItem> items;
+    for (const engine::ArchiveItem& item : reader.items()) {
+        items.push_back(EngineItem{engine::itemEntryName(item.path), item.index, item.isDir});
+    }
+    return items;
+}
+
+// The name itself, or anything below it whether or not the folder has an item of its own.
+bool isAtOrBelow(const std::string& name, const std::string& wanted) {
+    return name == wanted ||
+           (name.size() > wanted.size() && name.starts_with(wanted) && name[wanted.size()] == '/');
+}
+
+bool selectedByAny(const EngineItem& item, const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& wanted) { return isAtOrBelow(item.name, wanted); });
+}
+
+void applyWithProgress(engine::ArchiveEditor& editor, const ProgressFn& progress) {
+    ProgressHook hook;
+    hook.attach(editor, progress, 0);
+    hook.run([&] { editor.applyChanges(); });
+}
+
+// The regular files that the inputs bring, each under its entry name; folders contribute the files
+// below them (not themselves). A later file of the same name wins, as a copy over it would.
+std::vector<std::pair<fs::path, std::string>> filesToAdd(const std::vector<AddedInput>& inputs) {
+    std::vector<std::pair<fs::path, std::string>> files;
+    std::map<std::string, std::size_t> byName;
+    const auto add = [&](const fs::path& source, const std::string& name) {
+        if (const auto found = byName.find(name); found != byName.end()) {
+            files[found->second].first = source;
+        } else {
+            byName.emplace(name, files.size());
+            files.emplace_back(source, name);
+        }
+    };
+    for (const AddedInput& input : inputs) {
+        std::error_code error;
+        const fs::file_status status = fs::status(input.source, error);
+        if (error && status.type() != fs::file_type::not_found) {
+            throw fs::filesystem_error("status", input.source, error);
+        }
+        if (!fs::is_directory(status)) {
+            add(input.source, input.name);  // a missing input fails when the editor takes it
+            continue;
+        }
+        engine::NewItems tree;
+        tree.addTree(input.source, input.name);
+        for (const engine::NewItem& item : tree.items()) {
+            if (!item.isDir) {
+                add(item.source, item.name);
+            }
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+void addFilesWithEngine(const fs::path& archive, const std::string& password, Format kind,
+                        const std::vector<AddedInput>& inputs, const ProgressFn& progress) {
+    engineGuard([&] {
+        const engine::Format format = editFormat(kind);
+        engine::ArchiveEditor editor(loadEngine(), archive, format, password);
+        const std::vector<EngineItem> items = engineItems(editor);
+        for (const auto& [source, name] : filesToAdd(inputs)) {
+            // One name, one entry: the new file takes the place of the old one.
+            for (const EngineItem& item : items) {
+                if (!isAtOrBelow(item.name, name)) {
+                    continue;
+                }
+                if (item.isDir || item.name != name) {
+                    throw KivError("cannot replace a folder with a file: " + name);
+                }
+                editor.deleteItem(item.index);
+            }
+            editor.addFile(source, name);
+        }
+        applyWithProgress(editor, progress);
+    });
+}
+
+void removeWithEngine(const fs::path& archive, const std::string& password, Format kind,
+                      const std::vector<std::string>& names, const ProgressFn& progress) {
+    engineGuard([&] {
+        {
+            const engine::ArchiveReader listing(loadEngine(), archive, engine::Format::Auto, password);
+            const std::vector<EngineItem> items = engineItems(listing);
+            if (std::none_of(items.begin(), items.end(),
+                             [&](const EngineItem& item) { return selectedByAny(item, names); })) {
+                return;
+            }
+        }
+        const engine::Format format = editFormat(kind);
+        engine::ArchiveEditor editor(loadEngine(), archive, format, password);
+        for (const EngineItem& item : engineItems(editor)) {
+            if (selectedByAny(item, names)) {
+                editor.deleteItem(item.index);
+            }
+        }
+        applyWithProgress(editor, progress);
+    });
+}
+
+void renameWithEngine(const fs::path& archive, const std::string& password, Format kind,
+                      const std::string& oldName, const std::string& newName, const ProgressFn& progress) {
+    engineGuard([&] {
+        const engine::Format format = editFormat(kind);
+        engine::ArchiveEditor editor(loadEngine(), archive, format, password);
+        bool found = false;
+        bool taken = false;
+        for (const EngineItem& item : engineItems(editor)) {
+            if (isAtOrBelow(item.name, oldName)) {
+                found = true;
+                editor.renameItem(item.index, newName + item.name.substr(oldName.size()));
+            } else if (isAtOrBelow(item.name, newName)) {
+                taken = true;
+            }
+        }
+        if (!found) {
+            throw KivError("entry not found: " + oldName);
+        }
+        if (taken) {
+            throw KivError("entry already exists: " + newName);
+        }
+        applyWithProgress(editor, progress);
+    });
+}
+
+void makeDirWithEngine(const fs::path& archive, const std::string& password, Format kind,
+                       const std::string& name, const ProgressFn& progress) {
+    engineGuard([&] {
+        const engine::Format format = editFormat(kind);
+        engine::ArchiveEditor editor(loadEngine(), archive, format, password);
+        // An empty folder of this operation's own, which the engine stores under the new name.
+        const StagingFolder empty("kivrel-mkdir-staging-" + std::to_string(engine::currentProcessId()));
+        editor.addItems({{empty.path(), name}});
+        applyWithProgress(editor, progress);
+    });
+}
+
+}  // namespace kiv::any

@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "engine/item_name.h"
+
+namespace kiv::engine {
+namespace {
+
+TEST(ItemEntryName, DropsOnlyTheLeadingCurrentFolderElements) {
+    struct Case {
+        const char* enginePath;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"./a.txt", "a.txt"},  {"././d/b.txt", "d/b.txt"},    {".", ""},          {"./", ""},
+        {".\\a.txt", "a.txt"}, {"docs\\b.txt", "docs/b.txt"}, {"a/./b", "a/./b"}, {"./../x", "../x"},
+        {"../x", "../x"},      {".hidden", ".hidden"},        {"..", ".."},       {"a.txt", "a.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(itemEntryName(c.enginePath), c.name) << c.enginePath;
+    }
+}
+
+}  // namespace
+}  // namespace kiv::engine
