@@ -1,5 +1,6 @@
 #include <cstdio>
-#include <random>
+
+#include "any/staging_folder.h"
 
 #include "commands.h"
 #include "console_output.h"
@@ -21,39 +22,6 @@ struct BenchRow {
 const BenchRow kRows[] = {
     {"fast  (zstd-3)", 1, 3, 4194304}, {"zstd-9        ", 1, 9, 4194304}, {"max   (lzma-6)", 2, 6, 16777216}};
 
-// A new folder of our own under the temporary folder (mode 0700 where modes exist), so the
-// benchmark archive can neither collide with nor be swapped by another user's file; removed with
-// everything in it at the end.
-class PrivateTempFolder {
-  public:
-    PrivateTempFolder() {
-        const auto base = std::filesystem::temp_directory_path();
-        std::random_device seed;
-        for (int attempt = 0;; ++attempt) {
-            path_ = base / ("kivrel-bench-" + std::to_string(seed()) + std::to_string(seed()));
-            std::error_code error;
-            if (std::filesystem::create_directory(path_, error)) {
-                std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::replace, error);
-                return;
-            }
-            if (attempt == 100) {
-                throw std::filesystem::filesystem_error("create_directory", path_, error);
-            }
-        }
-    }
-    ~PrivateTempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    PrivateTempFolder(const PrivateTempFolder&) = delete;
-    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 }  // namespace
 
 int cmdBench(const Cli& cli) {
@@ -62,7 +30,9 @@ int cmdBench(const Cli& cli) {
         return 1;
     }
     const std::vector<std::filesystem::path> inputs{pathFromWide(cli.targets[0])};
-    const PrivateTempFolder folder;
+    // A new private folder of its own, so the archive can neither collide with nor be swapped by
+    // another user's file in the shared temporary folder.
+    const kiv::any::StagingFolder folder("kivrel-bench");
     const auto archive = folder.path() / "kivrel-bench.kiv";
     std::printf("%-16s %12s %8s %10s\n", "모드", "크기", "비율", "속도");
     for (const BenchRow& row : kRows) {

@@ -9,7 +9,7 @@
 #include "any/staging_folder.h"
 #include "common/errors.h"
 #include "engine/archive_editor.h"
-#include "engine/exclusive_files.h"
+#include "common/exclusive_files.h"
 #include "engine/item_name.h"
 #include "engine/new_items.h"
 
@@ -172,7 +172,7 @@ void makeDirWithEngine(const fs::path& archive, const std::string& password, For
         const engine::Format format = editFormat(kind);
         engine::ArchiveEditor editor(loadEngine(), archive, format, password);
         // An empty folder of this operation's own, which the engine stores under the new name.
-        const StagingFolder empty("kivrel-mkdir-staging-" + std::to_string(engine::currentProcessId()));
+        const StagingFolder empty("kivrel-mkdir-staging-" + std::to_string(currentProcessId()));
         editor.addItems({{empty.path(), name}});
         applyWithProgress(editor, progress);
     });

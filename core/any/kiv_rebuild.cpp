@@ -5,8 +5,8 @@
 
 #include "any/staging_folder.h"
 #include "common/errors.h"
-#include "engine/exclusive_files.h"
-#include "engine/replacement_file.h"
+#include "common/exclusive_files.h"
+#include "common/replacement_file.h"
 #include "kiv/reader.h"
 #include "kiv/writer.h"
 
@@ -41,7 +41,7 @@ std::vector<fs::path> topLevel(const fs::path& folder) {
 
 void stageAndRebuild(const fs::path& archive, const std::string& password, const EditStep& step,
                      const ProgressFn& progress) {
-    fs::path name = "kivrel-edit-" + std::to_string(engine::currentProcessId()) + "-";
+    fs::path name = "kivrel-edit-" + std::to_string(currentProcessId()) + "-";
     name += archive.stem();
     const StagingFolder staging(name);
 
@@ -66,7 +66,7 @@ void stageAndRebuild(const fs::path& archive, const std::string& password, const
     options.password = password;
     options.volumeSize = 0;
     options.threads = 0;
-    engine::ReplacementFile replacement(archive);
+    ReplacementFile replacement(archive);
     kiv::create(replacement.path(), inputs, options, progress);
     replacement.commit();
 }

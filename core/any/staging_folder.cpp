@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/exclusive_files.h"
+#include "common/exclusive_files.h"
 
 namespace kiv::any {
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ StagingFolder::StagingFolder(const fs::path& name) {
             candidate += "-";
             candidate += std::to_string(random());
         }
-        if (engine::createPrivateFolder(candidate)) {
+        if (createPrivateFolder(candidate)) {
             path_ = std::move(candidate);
             return;
         }

@@ -4,7 +4,7 @@
 
 #include "engine/archive_out_stream.h"
 #include "engine/error.h"
-#include "engine/replacement_file.h"
+#include "common/replacement_file.h"
 #include "engine/update_callback.h"
 #include "engine/write_settings.h"
 

@@ -7,7 +7,7 @@
 #include "common/paths.h"
 #include "engine/archive_out_stream.h"
 #include "engine/error.h"
-#include "engine/replacement_file.h"
+#include "common/replacement_file.h"
 #include "engine/update_callback.h"
 #include "kiv/volume_names.h"
 

@@ -3,7 +3,6 @@ set(_kiv_engine_sources
   engine/archive_out_stream.cpp
   engine/archive_reader.cpp
   engine/archive_writer.cpp
-  engine/exclusive_files.cpp
   engine/extract_callback.cpp
   engine/file_streams.cpp
   engine/format_probe.cpp
@@ -12,7 +11,6 @@ set(_kiv_engine_sources
   engine/new_items.cpp
   engine/open_callback.cpp
   engine/platform.cpp
-  engine/replacement_file.cpp
   engine/result_text.cpp
   engine/strings.cpp
   engine/update_callback.cpp

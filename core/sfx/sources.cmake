@@ -10,7 +10,6 @@ list(APPEND KIV_CORE_SOURCES
   sfx/compose_metadata.cpp
   sfx/embeddable_archive.cpp
   sfx/installer_metadata.cpp
-  sfx/new_file.cpp
   sfx/regular_file.cpp
   sfx/sha256_file.cpp
   sfx/staged_output.cpp

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/replacement_file.h"
+
 namespace kiv {
 
 class StagedOutput {
@@ -25,10 +27,10 @@ class StagedOutput {
     void commit();
 
   private:
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    static ReplacementFile makeReplacement(const std::filesystem::path& target);
+
+    ReplacementFile replacement_;
     std::ofstream stream_;
-    bool committed_ = false;
 };
 
 }  // namespace kiv

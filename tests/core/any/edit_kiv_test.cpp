@@ -9,7 +9,7 @@
 
 #include "any/edit.h"
 #include "common/errors.h"
-#include "engine/exclusive_files.h"
+#include "common/exclusive_files.h"
 #include "kiv/reader.h"
 #include "kiv/writer.h"
 #include "sample_tree.h"
@@ -254,11 +254,11 @@ TEST_F(KivEdit, ACancelAtAnyPointLeavesTheArchiveByteForByte) {
 TEST_F(KivEdit, TheStagingFolderIsNewPrivateAndGoneAfterwards) {
     // A folder under the name that a fixed scheme would pick, made by someone else beforehand.
     const fs::path planted =
-        fs::temp_directory_path() / ("kivrel-edit-" + std::to_string(engine::currentProcessId()) + "-a");
+        fs::temp_directory_path() / ("kivrel-edit-" + std::to_string(currentProcessId()) + "-a");
     test::writeFile(planted / "planted.txt", std::string("not yours"));
     const auto stagingFolders = [] {
         std::set<fs::path> found;
-        const std::string prefix = "kivrel-edit-" + std::to_string(engine::currentProcessId()) + "-a";
+        const std::string prefix = "kivrel-edit-" + std::to_string(currentProcessId()) + "-a";
         for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
             if (entry.path().filename().string().starts_with(prefix)) {
                 found.insert(entry.path());

@@ -1,20 +1,27 @@
-// Writing a file's new version beside it and putting it in place in one step. Needs no engine.
+// Writing a file's new version beside it and putting it in place in one step.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 #include <string>
 
-#include "engine/exclusive_files.h"
-#include "engine/replacement_file.h"
+#include "common/exclusive_files.h"
+#include "common/replacement_file.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
-#include "tools.h"
 
-namespace kiv::engine {
+namespace kiv {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::set<std::string> names(const fs::path& folder) {
+    std::set<std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        out.insert(entry.path().filename().string());
+    }
+    return out;
+}
 
 TEST(ReplacementFile, TargetIsUntouchedUntilCommitAndThenHoldsTheNewContent) {
     test::TempDir dir;
@@ -27,7 +34,7 @@ TEST(ReplacementFile, TargetIsUntouchedUntilCommitAndThenHoldsTheNewContent) {
     EXPECT_EQ(test::readFile(target), test::Bytes({'o', 'l', 'd'}));
     replacement.commit();
     EXPECT_EQ(test::readFile(target), test::Bytes({'n', 'e', 'w'}));
-    EXPECT_EQ(test::listTree(dir.path()), std::set<std::string>{"a.zip"});
+    EXPECT_EQ(names(dir.path()), std::set<std::string>{"a.zip"});
 }
 
 TEST(ReplacementFile, IsRemovedWhenNeverCommitted) {
@@ -37,7 +44,7 @@ TEST(ReplacementFile, IsRemovedWhenNeverCommitted) {
         ReplacementFile replacement(dir / "a.zip");
         test::writeFile(replacement.path(), std::string("half"));
     }
-    EXPECT_EQ(test::listTree(dir.path()), std::set<std::string>{"a.zip"});
+    EXPECT_EQ(names(dir.path()), std::set<std::string>{"a.zip"});
     EXPECT_EQ(test::readFile(dir / "a.zip"), test::Bytes({'o', 'l', 'd'}));
 }
 
@@ -79,4 +86,4 @@ TEST(ExclusiveFiles, CreateOnlyWhereNothingIs) {
 }
 
 }  // namespace
-}  // namespace kiv::engine
+}  // namespace kiv

@@ -1,13 +1,13 @@
-#include "engine/replacement_file.h"
+#include "common/replacement_file.h"
 
 #include <cstdio>
 #include <random>
 #include <string>
 #include <system_error>
 
-#include "engine/exclusive_files.h"
+#include "common/exclusive_files.h"
 
-namespace kiv::engine {
+namespace kiv {
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,4 +48,4 @@ void ReplacementFile::commit() {
     committed_ = true;
 }
 
-}  // namespace kiv::engine
+}  // namespace kiv

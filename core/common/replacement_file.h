@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace kiv::engine {
+namespace kiv {
 
 class ReplacementFile {
   public:
@@ -25,4 +25,4 @@ class ReplacementFile {
     bool committed_ = false;
 };
 
-}  // namespace kiv::engine
+}  // namespace kiv

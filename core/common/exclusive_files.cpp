@@ -1,4 +1,4 @@
-#include "engine/exclusive_files.h"
+#include "common/exclusive_files.h"
 
 #include <system_error>
 
@@ -13,7 +13,7 @@
 #include <cstdio>
 #endif
 
-namespace kiv::engine {
+namespace kiv {
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
@@ -108,4 +108,4 @@ std::uint64_t currentProcessId() {
 
 #endif
 
-}  // namespace kiv::engine
+}  // namespace kiv

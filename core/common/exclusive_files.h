@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace kiv::engine {
+namespace kiv {
 
 // Creates an empty file where nothing exists; false when something (even a dangling link) is
 // already there. Other failures raise the file-system error "create".
@@ -22,4 +22,4 @@ void replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 
 std::uint64_t currentProcessId();
 
-}  // namespace kiv::engine
+}  // namespace kiv
