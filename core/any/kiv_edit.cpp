@@ -5,24 +5,12 @@
 #include "any/copy_replacing.h"
 #include "any/kiv_rebuild.h"
 #include "common/errors.h"
+#include "common/exclusive_files.h"
 #include "common/paths.h"
 #include "kiv/output_file.h"
 
 namespace kiv::any {
 namespace fs = std::filesystem;
-
-namespace {
-
-bool somethingAt(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (error && status.type() != fs::file_type::not_found) {
-        throw fs::filesystem_error("exists", path, error);
-    }
-    return fs::exists(status);
-}
-
-}  // namespace
 
 void addFilesToKiv(const fs::path& archive, const std::string& password,
                    const std::vector<AddedInput>& inputs, const std::string& folder,

@@ -16,6 +16,15 @@
 namespace kiv {
 namespace fs = std::filesystem;
 
+bool somethingAt(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error && status.type() != fs::file_type::not_found) {
+        throw fs::filesystem_error("exists", path, error);
+    }
+    return fs::exists(status);
+}
+
 #ifdef _WIN32
 
 namespace {

@@ -7,6 +7,10 @@
 
 namespace kiv {
 
+// Whether anything (even a dangling link) stands at path; failures other than "missing" raise the
+// file-system error "exists".
+bool somethingAt(const std::filesystem::path& path);
+
 // Creates an empty file where nothing exists; false when something (even a dangling link) is
 // already there. Other failures raise the file-system error "create".
 bool createNewFile(const std::filesystem::path& path);

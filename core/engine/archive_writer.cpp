@@ -4,10 +4,11 @@
 #include <system_error>
 
 #include "common/errors.h"
+#include "common/exclusive_files.h"
 #include "common/paths.h"
+#include "common/replacement_file.h"
 #include "engine/archive_out_stream.h"
 #include "engine/error.h"
-#include "common/replacement_file.h"
 #include "engine/update_callback.h"
 #include "kiv/volume_names.h"
 
@@ -15,15 +16,6 @@ namespace kiv::engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool somethingAt(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (error && status.type() != fs::file_type::not_found) {
-        throw fs::filesystem_error("exists", path, error);
-    }
-    return fs::exists(status);
-}
 
 // Writes the update into the stream and completes it; a failure removes what the stream made.
 std::uint64_t writeInto(IOutArchive& archive, ArchiveOutStream& stream, UpdateCallback& callback,
