@@ -33,6 +33,10 @@ void Reader::Impl::decodeBlock(std::uint64_t i, std::vector<std::uint8_t> stored
     if (info.encrypted) {
         stored = openBlock(key, stored, i);
     }
+    if (record.codec == format::kCodecStore && stored.size() == record.rawSize) {
+        raw = std::move(stored);  // a stored block is its own raw form: no second copy in flight
+        return;
+    }
     decompressBlock(record.codec, stored, raw, record.rawSize);
 }
 

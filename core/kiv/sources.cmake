@@ -15,4 +15,5 @@ list(APPEND KIV_CORE_SOURCES
   kiv/archive_out.cpp
   kiv/file_facts.cpp
   kiv/gather.cpp
+  kiv/input_file.cpp
   kiv/writer.cpp)

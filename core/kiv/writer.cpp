@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "kiv/format.h"
 #include "kiv/gather.h"
 #include "kiv/hash.h"
+#include "kiv/input_file.h"
 #include "kiv/pipeline.h"
 #include "kiv/thread_pool.h"
 
@@ -86,8 +86,10 @@ class ArchiveWriter {
             }
             item.block = position / options_.blockSize;
             item.offset = static_cast<std::uint32_t>(position % options_.blockSize);
-            std::ifstream in(item.path, std::ios::binary);
-            if (!in) {
+            std::optional<InputFile> in;
+            try {
+                in.emplace(item.path);
+            } catch (const std::system_error&) {
                 throw KivError("cannot open input: " + item.name);
             }
             hash.reset();
@@ -97,8 +99,7 @@ class ArchiveWriter {
                 const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, room));
                 const std::size_t start = buffer.size();
                 buffer.resize(start + n);
-                in.read(reinterpret_cast<char*>(buffer.data() + start), static_cast<std::streamsize>(n));
-                if (static_cast<std::size_t>(in.gcount()) != n) {
+                if (in->read(buffer.data() + start, n) != n) {
                     throw KivError("failed to read input (file changed?): " + item.name);
                 }
                 hash.update(std::span(buffer).subspan(start, n));
