@@ -16,7 +16,7 @@ class EntrySelection {
         : wanted_(names.begin(), names.end()) {
         for (const auto& entry : entries) {
             if (entry.isDir && wanted_.contains(entry.name)) {
-                folderPrefixes_.push_back(entry.name + '/');
+                folders_.insert(entry.name);
             }
         }
     }
@@ -25,8 +25,10 @@ class EntrySelection {
         if (wanted_.contains(name)) {
             return true;
         }
-        for (const std::string& prefix : folderPrefixes_) {
-            if (name.starts_with(prefix)) {
+        // Below a selected folder when one of the name's leading parts is one.
+        for (std::size_t slash = name.find('/'); slash != std::string::npos;
+             slash = name.find('/', slash + 1)) {
+            if (folders_.contains(name.substr(0, slash))) {
                 return true;
             }
         }
@@ -35,7 +37,7 @@ class EntrySelection {
 
   private:
     std::set<std::string> wanted_;
-    std::vector<std::string> folderPrefixes_;
+    std::set<std::string> folders_;
 };
 
 }  // namespace kiv

@@ -4,6 +4,10 @@
 
 #include "common/utf8.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace kiv {
 namespace {
 
@@ -72,6 +76,15 @@ std::string toUtf8Generic(const std::filesystem::path& path) {
 #endif
     std::replace(text.begin(), text.end(), '\\', '/');
     return text;
+}
+
+bool sameFileName(const std::filesystem::path::string_type& a, const std::filesystem::path::string_type& b) {
+#ifdef _WIN32
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+#else
+    return a == b;
+#endif
 }
 
 bool isSafeRelativePath(const std::filesystem::path& path) {

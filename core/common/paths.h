@@ -19,4 +19,8 @@ std::string toUtf8Generic(const std::filesystem::path& path);
 // a "." or ".." element (split at '/' and '\' alike), or holding a NUL. Identical on every platform.
 bool isSafeRelativePath(const std::filesystem::path& path);
 
+// Whether two file names (single elements) name the same file on this system: exact on Linux,
+// without regard to letter case on Windows, as NTFS compares them.
+bool sameFileName(const std::filesystem::path::string_type& a, const std::filesystem::path::string_type& b);
+
 }  // namespace kiv

@@ -57,6 +57,17 @@ void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
     if (codec > 2) {
         throw Corrupted("unknown block codec");
     }
+    // Checks that need no output first, so a damaged record cannot make us allocate its raw size.
+    if (codec == 0 && stored.size() != rawSize) {
+        throw Corrupted("stored block size mismatch");
+    }
+    if (codec == 1) {
+        const unsigned long long declared = ZSTD_getFrameContentSize(stored.data(), stored.size());
+        if (declared == ZSTD_CONTENTSIZE_ERROR ||
+            (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared != rawSize)) {
+            throw Corrupted("zstd block decode failed");
+        }
+    }
     output.assign(static_cast<std::size_t>(rawSize), 0);
     switch (codec) {
         case 0:

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #endif
 
 namespace kiv {
@@ -50,9 +51,16 @@ FileFacts fileFacts(const fs::path& path, std::error_code& error) {
                  : S_ISREG(st.st_mode) ? fs::file_type::regular
                                        : fs::file_type::unknown;
     facts.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
-    // Nanoseconds first, then one division: truncates toward zero as fileTimeMs does.
-    const std::int64_t ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    facts.mtimeMs = ns / 1000000;
+    // Truncated toward zero, as fileTimeMs does, without a product that could overflow.
+    const auto seconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    if (seconds > INT64_MAX / 1000 - 1 || seconds < INT64_MIN / 1000 + 1) {
+        facts.mtimeMs = 0;
+    } else {
+        facts.mtimeMs = seconds * 1000 + st.st_mtim.tv_nsec / 1000000;
+        if (facts.mtimeMs < 0 && st.st_mtim.tv_nsec % 1000000 != 0) {
+            facts.mtimeMs += 1;
+        }
+    }
     return facts;
 }
 

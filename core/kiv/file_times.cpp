@@ -4,6 +4,7 @@
 #include "kiv/file_times.h"
 
 #include <chrono>
+#include <cstdint>
 #include <system_error>
 
 #ifdef _WIN32
@@ -24,6 +25,9 @@ std::int64_t toMs(const FILETIME& time) {
         (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
     return (ticks - kUnixEpochIn100ns) / 10000;
 }
+
+// The largest time a FILETIME can hold, in milliseconds after 1970.
+constexpr std::int64_t kMaxMs = (INT64_MAX - kUnixEpochIn100ns) / 10000;
 
 FILETIME fromMs(std::int64_t ms) {
     const auto ticks = static_cast<std::uint64_t>(ms * 10000 + kUnixEpochIn100ns);
@@ -50,8 +54,8 @@ std::int64_t fileTimeMs(const fs::path& path) {
 }
 
 void setFileTimeMs(const fs::path& path, std::int64_t ms) {
-    if (ms <= 0) {
-        return;
+    if (ms <= 0 || ms > kMaxMs) {
+        return;  // not recorded, or beyond what the system can hold (a damaged archive)
     }
     HANDLE handle = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -77,7 +81,8 @@ std::int64_t fileTimeMs(const fs::path& path) {
 }
 
 void setFileTimeMs(const fs::path& path, std::int64_t ms) {
-    if (ms <= 0) {
+    // The file clock counts nanoseconds in 64 bits: later times (a damaged archive) would wrap.
+    if (ms <= 0 || ms > INT64_MAX / 1000000) {
         return;
     }
     const std::chrono::sys_time<std::chrono::milliseconds> system{std::chrono::milliseconds(ms)};

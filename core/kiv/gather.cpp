@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/utf8.h"
 #include "kiv/file_facts.h"
 #include "kiv/file_times.h"
 #include "kiv/format.h"
@@ -28,28 +29,23 @@ void checkName(const std::string& name) {
     if (name.empty() || name.size() > format::kMaxNameLength) {
         throw KivError("bad entry path: " + name);
     }
+    // A Linux file name need not be UTF-8; stored as it is, no reader could extract it. This
+    // raises the conversion's system error before the output is touched.
+    checkUtf8(name);
 }
 
-// Recognises the archive being written (and its numbered volumes) among the inputs.
+// Recognises the archive being written (and, for a split write, its numbered volumes) among the
+// inputs, so that a write never reads its own output.
 class OutputFilter {
   public:
-    explicit OutputFilter(const fs::path& output) {
+    OutputFilter(const fs::path& output, bool split) : split_(split) {
         if (!output.empty()) {
             output_ = normalisedAbsolute(output);
         }
     }
 
     bool excludes(const fs::path& file) const {
-        if (output_.empty()) {
-            return false;
-        }
-        const auto name = file.filename().native();
-        const auto outputName = output_.filename().native();
-        const bool sameName =
-            name == outputName ||
-            (name.size() > outputName.size() + 1 && name.compare(0, outputName.size(), outputName) == 0 &&
-             name[outputName.size()] == '.' && isNumericExtension(file));
-        if (!sameName) {
+        if (output_.empty() || !isOutputName(file.filename().native())) {
             return false;
         }
         if (file.parent_path() == output_.parent_path()) {
@@ -60,7 +56,26 @@ class OutputFilter {
     }
 
   private:
+    bool isOutputName(const fs::path::string_type& name) const {
+        const fs::path::string_type outputName = output_.filename().native();
+        if (sameFileName(name, outputName)) {
+            return true;
+        }
+        // name = output name + "." + digits
+        if (!split_ || name.size() < outputName.size() + 2 || name[outputName.size()] != '.' ||
+            !sameFileName(name.substr(0, outputName.size()), outputName)) {
+            return false;
+        }
+        for (std::size_t i = outputName.size() + 1; i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9') {
+                return false;
+            }
+        }
+        return true;
+    }
+
     fs::path output_;
+    bool split_;
 };
 
 std::string relativeName(const fs::path& path, const fs::path& base) {
@@ -113,10 +128,13 @@ void gatherDirectory(const fs::path& root, const fs::path& base, const OutputFil
 
 }  // namespace
 
-std::vector<InputItem> gatherInputs(const std::vector<fs::path>& inputs, const fs::path& exclude) {
-    const OutputFilter filter(exclude);
+std::vector<InputItem> gatherInputs(const std::vector<fs::path>& inputs, const fs::path& output, bool split) {
+    const OutputFilter filter(output, split);
     std::vector<InputItem> items;
     for (const fs::path& input : inputs) {
+        if (input.empty()) {
+            throw KivError("input not found: ");
+        }
         const fs::path path = normalisedAbsolute(input);
         std::error_code error;
         const fs::file_status status = fs::status(path, error);

@@ -21,9 +21,9 @@ struct InputItem {
 };
 
 // Walks the inputs. Names are lexical paths relative to each input's parent, never resolved through
-// links. Paths listed in `exclude` (the archive being written and its volumes) are left out.
+// links. The archive being written (`output`, and its numbered volumes when `split`) is left out.
 std::vector<InputItem> gatherInputs(const std::vector<std::filesystem::path>& inputs,
-                                    const std::filesystem::path& exclude = {});
+                                    const std::filesystem::path& output = {}, bool split = false);
 
 void addFileInput(const std::filesystem::path& file, const std::filesystem::path& base,
                   std::vector<InputItem>& items);

@@ -118,6 +118,16 @@ void OutputFile::close() {
 
 #endif
 
+OutputFile::~OutputFile() {
+    if (handle_) {
+        try {
+            flushBuffer();
+        } catch (const KivError&) {
+            // An error is on its way already; this only keeps what can be kept.
+        }
+    }
+}
+
 void OutputFile::write(std::span<const std::uint8_t> bytes) {
     if (bytes.size() >= kBufferSize) {
         flushBuffer();

@@ -17,6 +17,8 @@ class OutputFile {
     // Creates the parent folders ("create_directories" on failure) and the file
     // (kiv::KivError "cannot create: " + name).
     OutputFile(const std::filesystem::path& target, const std::string& name);
+    // A file left open by a failure keeps what was written to it, the buffered bytes included.
+    ~OutputFile();
     OutputFile(OutputFile&&) noexcept = default;
     OutputFile& operator=(OutputFile&&) noexcept = default;
     OutputFile(const OutputFile&) = delete;

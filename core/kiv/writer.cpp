@@ -213,7 +213,7 @@ WriteResult create(const fs::path& output, const std::vector<fs::path>& inputs, 
                    const ProgressFn& progress) {
     sodiumInit();
     checkOptions(options);
-    std::vector<InputItem> items = gatherInputs(inputs, output);
+    std::vector<InputItem> items = gatherInputs(inputs, output, options.volumeSize != 0);
 
     WriteResult result;
     for (const InputItem& item : items) {

@@ -166,6 +166,37 @@ TEST_F(Selection, ProgressCountsSelectedBytesOnTheCallersThread) {
     EXPECT_TRUE(fs::exists(dir / "q" / "A" / "empty"));
 }
 
+TEST(Extract, TimesBeyondWhatTheSystemHoldsAreLeftAlone) {
+    test::TempDir dir;
+    test::writeFile(dir / "f", std::string("x"));
+    const std::int64_t before = fileTimeMs(dir / "f");
+    setFileTimeMs(dir / "f", INT64_MAX);
+    EXPECT_EQ(fileTimeMs(dir / "f"), before);
+    // Past 2262 a nanosecond clock would wrap: the time is either set exactly or left alone.
+    setFileTimeMs(dir / "f", 9300000000000);
+    const std::int64_t after = fileTimeMs(dir / "f");
+    EXPECT_TRUE(after == before || after == 9300000000000) << after;
+}
+
+TEST(Extract, ACanceledFileKeepsEveryByteThatWasReported) {
+    test::TempDir dir;
+    test::writeFile(dir / "in" / "f.bin", test::randomBytes(200000));
+    WriteOptions options;
+    options.codec = 0;
+    options.blockSize = 65536;
+    create(dir / "a.kiv", {dir / "in"}, options, {});
+    std::uint64_t reported = 0;
+    EXPECT_THROW(Reader(dir / "a.kiv", {})
+                     .extractEntries({"in/f.bin"}, dir / "out",
+                                     [&](std::uint64_t done, std::uint64_t) {
+                                         reported = done;
+                                         throw Canceled();
+                                     }),
+                 Canceled);
+    EXPECT_EQ(fs::file_size(dir / "out" / "in" / "f.bin"), reported);
+    EXPECT_EQ(reported, 65536u);
+}
+
 TEST(Extract, AnArchiveWithoutBlocksReportsZeroOnce) {
     test::TempDir dir;
     test::writeFile(dir / "in" / "empty", Bytes{});

@@ -383,20 +383,49 @@ TEST(Writer, TheArchiveBeingWrittenIsNeverItsOwnInput) {
     test::writeFile(dir / "data" / "backup.kiv", std::string("an older archive"));
     test::writeFile(dir / "data" / "backup.kiv.001", std::string("an older volume"));
     test::writeFile(dir / "data" / "backup.kiv.txt", std::string("not a volume"));
-    for (std::uint64_t volumeSize : {std::uint64_t{0}, std::uint64_t{65536}}) {
+    test::writeFile(dir / "data" / "backup.kiv.x.001", std::string("not a volume either"));
+    struct Case {
+        std::uint64_t volumeSize;
+        std::set<std::string> names;
+    };
+    // Only a split write produces numbered volumes; otherwise they are files like any other.
+    const Case cases[] = {
+        {0, {"data", "data/f.txt", "data/backup.kiv.001", "data/backup.kiv.txt", "data/backup.kiv.x.001"}},
+        {65536, {"data", "data/f.txt", "data/backup.kiv.txt", "data/backup.kiv.x.001"}},
+    };
+    for (const auto& c : cases) {
         WriteOptions options = storeOptions();
-        options.volumeSize = volumeSize;
+        options.volumeSize = c.volumeSize;
         create(dir / "data" / "backup.kiv", {dir / "data"}, options, {});
         Reader reader(dir / "data" / "backup.kiv", {});
         std::set<std::string> names;
         for (const auto& e : reader.entries()) {
             names.insert(e.name);
         }
-        EXPECT_EQ(names, (std::set<std::string>{"data", "data/f.txt", "data/backup.kiv.txt"}));
+        EXPECT_EQ(names, c.names) << c.volumeSize;
+        test::writeFile(dir / "data" / "backup.kiv.001", std::string("an older volume"));
+    }
+}
+
+TEST(Writer, AnEmptyInputIsNotFound) {
+    test::TempDir dir;
+    try {
+        create(dir / "a.kiv", {fs::path()}, storeOptions(), {});
+        FAIL();
+    } catch (const KivError& e) {
+        EXPECT_STREQ(e.what(), "input not found: ");
     }
 }
 
 #ifndef _WIN32
+TEST(Writer, ANameThatIsNoUtf8FailsBeforeAnythingIsWritten) {
+    test::TempDir dir;
+    test::writeFile(dir / "in" / "ok.txt", std::string("x"));
+    test::writeFile(dir / "in" / std::string("bad\xff.txt"), std::string("y"));
+    EXPECT_THROW(create(dir / "a.kiv", {dir / "in"}, storeOptions(), {}), std::system_error);
+    EXPECT_FALSE(fs::exists(dir / "a.kiv"));
+}
+
 TEST(Writer, LinksAreNamedLexicallyAndFolderLinksAreNotEntered) {
     test::TempDir dir;
     test::writeFile(dir / "other" / "x.txt", std::string("outside"));
