@@ -20,6 +20,7 @@ std::vector<std::uint8_t> compressZstd(std::span<const std::uint8_t> input, std:
         throw KivError(std::string("zstd compress: ") + ZSTD_getErrorName(n));
     }
     out.resize(n);
+    out.shrink_to_fit();  // blocks wait in the pipeline: hold what they need, not the worst case
     return out;
 }
 
@@ -33,6 +34,7 @@ std::vector<std::uint8_t> compressXz(std::span<const std::uint8_t> input, std::i
         throw KivError("lzma compress failed");
     }
     out.resize(written);
+    out.shrink_to_fit();
     return out;
 }
 
