@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "any/format.h"
+#include "backgrounds.h"
 #include "commands.h"
 #include "common/errors.h"
 #include "common/paths.h"
@@ -10,23 +11,6 @@
 #include "usage.h"
 
 namespace kiv::cli {
-
-namespace {
-
-std::vector<std::filesystem::path> splitBackgrounds(const std::wstring& list) {
-    std::vector<std::filesystem::path> out;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t end = std::min(list.find(L';', start), list.size());
-        if (end > start) {
-            out.push_back(pathFromWide(list.substr(start, end - start)));
-        }
-        start = end + 1;
-    }
-    return out;
-}
-
-}  // namespace
 
 int cmdSfx(const Cli& cli) {
     const bool web = !cli.url.empty();

@@ -2,6 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#define dup _dup
+#define dup2 _dup2
+#define close _close
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+#include "backgrounds.h"
 #include "commands.h"
 #include "common/errors.h"
 
@@ -56,6 +68,35 @@ TEST(MakeCreateOptions, Modes) {
     cli.mode = "fast";
     cli.volumeMB = (1ull << 44) + 3;  // the shift wraps, as a u64 does
     EXPECT_EQ(makeCreateOptions(cli).volumeSize, 3ull << 20);
+}
+
+TEST(Backgrounds, EmptyPiecesAreDropped) {
+    EXPECT_EQ(splitBackgrounds(L"a.png;;b.png;"), (std::vector<std::filesystem::path>{"a.png", "b.png"}));
+    EXPECT_EQ(splitBackgrounds(L""), std::vector<std::filesystem::path>{});
+    EXPECT_EQ(splitBackgrounds(L";"), std::vector<std::filesystem::path>{});
+    EXPECT_EQ(splitBackgrounds(L"one.jpg"), std::vector<std::filesystem::path>{"one.jpg"});
+}
+
+TEST(MakeProgress, PrintsEachPercentageOnceAndNothingForNoTotal) {
+    // The callable writes to the error stream; capture it through a temporary file.
+    std::FILE* capture = std::tmpfile();
+    ASSERT_NE(capture, nullptr);
+    std::fflush(stderr);
+    const int saved = dup(fileno(stderr));
+    dup2(fileno(capture), fileno(stderr));
+    const ProgressFn progress = makeProgress();
+    progress(5, 0);
+    progress(50, 100);
+    progress(50, 100);
+    progress(100, 100);
+    std::fflush(stderr);
+    dup2(saved, fileno(stderr));
+    close(saved);
+    std::rewind(capture);
+    char text[64] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, capture);
+    std::fclose(capture);
+    EXPECT_EQ(std::string(text, n), "\r 50% \r100% ");
 }
 
 TEST(Ratios, ZeroInputsAndZeroTime) {

@@ -125,6 +125,25 @@ TEST(Program, ListingOfAKivArchive) {
     EXPECT_EQ(got, want);
 }
 
+TEST(Program, ListingOfAZipArchive) {
+    test::TempDir dir;
+    makeFixedTree(dir / "tree");
+    const auto created = kiv({"a", "t.zip", "tree"}, dir.path());
+    if (created.status != 0 && created.err.find("7-Zip engine") != std::string::npos) {
+        GTEST_SKIP() << "no 7-Zip engine here";
+    }
+    ASSERT_EQ(created.status, 0) << created.err;
+    const auto result = kiv({"l", "t.zip"}, dir.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1), "zip 아카이브 | 항목 5개 | 암호화 없음\n");
+    // zip keeps times in two-second steps of local time; these fixed times are even seconds.
+    EXPECT_NE(result.out.find(row("4.9 KB", 1700000000, "tree/docs/" + std::string("보고서.txt"))),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find(row("<DIR>", 1400000000, "tree/빈 폴더/")), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("합계: 원본 4.9 KB\n"), std::string::npos) << result.out;
+}
+
 TEST(Program, ListingOfASplitAndHiddenKivArchive) {
     test::TempDir dir;
     test::writeFile(dir / "big.bin", test::randomBytes(200000));
