@@ -20,24 +20,6 @@ using namespace test::alz;
 using test::Bytes;
 using test::TempDir;
 
-FileRecord file(const std::string& name, const Bytes& content, std::uint8_t method = kDeflate,
-                const std::string& password = "") {
-    FileRecord r;
-    r.name = name;
-    r.content = content;
-    r.method = method;
-    r.password = password;
-    return r;
-}
-
-FileRecord directory(const std::string& name) {
-    FileRecord r;
-    r.name = name;
-    r.attributes = kDirectoryAttributes;
-    r.method = kStored;
-    return r;
-}
-
 // The message of the kiv::KivError that extracting everything throws, "" if none.
 std::string extractError(const AlzImage& image, const fs::path& dest, const std::string& password = "") {
     TempDir dir;
@@ -85,7 +67,7 @@ TEST(AlzExtract, EveryMethodWithAndWithoutTheCipher) {
                                   : method == kDeflate ? deflateRaw(content.bytes)
                                                        : content.bytes;
             for (const Cipher cipher : {kNone, kCrcCheck, kTimeCheck}) {
-                FileRecord r = file("f.bin", content.bytes, method, cipher == kNone ? "" : "s3cret");
+                FileRecord r = fileRecord("f.bin", content.bytes, method, cipher == kNone ? "" : "s3cret");
                 r.payload = payload;
                 r.dataDescriptor = cipher == kTimeCheck;
                 AlzImage image;
@@ -107,11 +89,11 @@ TEST(AlzExtract, KoreanNamesSingleAndSplit) {
     const std::string password = "\xBA\xF1\xB9\xD0";  // 비밀
     AlzImage image;
     image.header()
-        .file(directory(kHangulCp949))
-        .file(file(kHangulCp949 + "\\" + kFileTxtCp949, text, kDeflate, password))
-        .file(file(kDdomCp949, random, kBzip2));
+        .file(directoryRecord(kHangulCp949))
+        .file(fileRecord(kHangulCp949 + "\\" + kFileTxtCp949, text, kDeflate, password))
+        .file(fileRecord(kDdomCp949, random, kBzip2));
     const std::size_t last = image.size();
-    image.file(file("plain.bin", random, kStored, password)).finish();
+    image.file(fileRecord("plain.bin", random, kStored, password)).finish();
     const std::vector<std::vector<std::size_t>> splits = {
         {},
         {30, 31},                          // inside the first local header
@@ -132,7 +114,7 @@ TEST(AlzExtract, KoreanNamesSingleAndSplit) {
 
 TEST(AlzExtract, WrongPasswordFailsAtTheCheckByte) {
     for (const bool timeCheck : {false, true}) {
-        FileRecord r = file("secret.txt", test::textBytes(10000), kDeflate, "right");
+        FileRecord r = fileRecord("secret.txt", test::textBytes(10000), kDeflate, "right");
         r.dataDescriptor = timeCheck;
         AlzImage image;
         image.header().file(r).finish();
@@ -145,7 +127,7 @@ TEST(AlzExtract, WrongPasswordFailsAtTheCheckByte) {
 }
 
 TEST(AlzExtract, MatchingCheckByteButWrongCrcIsAPasswordFailure) {
-    FileRecord r = file("secret.txt", test::textBytes(10000), kStored, "right");
+    FileRecord r = fileRecord("secret.txt", test::textBytes(10000), kStored, "right");
     r.crc = crc32Of(r.content) ^ 0x00FF00FFu;  // same top byte, so the check byte passes
     AlzImage image;
     image.header().file(r).finish();
@@ -155,7 +137,7 @@ TEST(AlzExtract, MatchingCheckByteButWrongCrcIsAPasswordFailure) {
 
 TEST(AlzExtract, MissingPassword) {
     AlzImage image;
-    image.header().file(file("secret.txt", test::textBytes(100), kDeflate, "pw")).finish();
+    image.header().file(fileRecord("secret.txt", test::textBytes(100), kDeflate, "pw")).finish();
     TempDir dir;
     EXPECT_EQ(extractError(image, dir / "out"), "password required for encrypted archive");
 }
@@ -171,8 +153,8 @@ TEST(AlzExtract, UnsafeNamesStopBeforeAnythingIsWritten) {
     for (const std::string& name : names) {
         AlzImage image;
         image.header()
-            .file(file(name, test::textBytes(10)))
-            .file(file("ok.txt", test::textBytes(10)))
+            .file(fileRecord(name, test::textBytes(10)))
+            .file(fileRecord("ok.txt", test::textBytes(10)))
             .finish();
         TempDir dir;
         const auto reader = openImage(dir, image);
@@ -192,12 +174,12 @@ TEST(AlzExtract, UnsafeNamesStopBeforeAnythingIsWritten) {
 TEST(AlzExtract, SelectsNamesAndWholeDirectories) {
     AlzImage image;
     image.header()
-        .file(directory("docs"))
-        .file(file("docs\\a.txt", {1}))
-        .file(file("docs\\b\\c.txt", {2}))
-        .file(file("docsX\\d.txt", {3}))
-        .file(file("loose\\e.txt", {4}))
-        .file(file("top.txt", {5}))
+        .file(directoryRecord("docs"))
+        .file(fileRecord("docs\\a.txt", {1}))
+        .file(fileRecord("docs\\b\\c.txt", {2}))
+        .file(fileRecord("docsX\\d.txt", {3}))
+        .file(fileRecord("loose\\e.txt", {4}))
+        .file(fileRecord("top.txt", {5}))
         .finish();
     struct Case {
         std::vector<std::string> names;
@@ -224,10 +206,10 @@ TEST(AlzExtract, SelectsNamesAndWholeDirectories) {
 TEST(AlzExtract, ProgressCountsTheSelectedFilesOnTheCallingThread) {
     AlzImage image;
     image.header()
-        .file(directory("d"))
-        .file(file("d\\big.bin", test::randomBytes(600000), kStored))
-        .file(file("d\\small.txt", test::textBytes(1000)))
-        .file(file("other.bin", test::randomBytes(5000)))
+        .file(directoryRecord("d"))
+        .file(fileRecord("d\\big.bin", test::randomBytes(600000), kStored))
+        .file(fileRecord("d\\small.txt", test::textBytes(1000)))
+        .file(fileRecord("other.bin", test::randomBytes(5000)))
         .finish();
     TempDir dir;
     const auto reader = openImage(dir, image);
@@ -249,7 +231,10 @@ TEST(AlzExtract, ProgressCountsTheSelectedFilesOnTheCallingThread) {
 
 TEST(AlzExtract, ACallbackThatThrowsStopsExtraction) {
     AlzImage image;
-    image.header().file(file("a.bin", test::randomBytes(600000), kStored)).file(file("b.bin", {1})).finish();
+    image.header()
+        .file(fileRecord("a.bin", test::randomBytes(600000), kStored))
+        .file(fileRecord("b.bin", {1}))
+        .finish();
     TempDir dir;
     const auto reader = openImage(dir, image);
     int calls = 0;
@@ -265,7 +250,7 @@ TEST(AlzExtract, ACallbackThatThrowsStopsExtraction) {
 
 TEST(AlzExtract, OverwritesAndExtractsTwice) {
     AlzImage image;
-    image.header().file(file("a.txt", test::textBytes(10))).finish();
+    image.header().file(fileRecord("a.txt", test::textBytes(10))).finish();
     TempDir dir;
     test::writeFile(dir / "out" / "a.txt", test::randomBytes(5000));
     const auto reader = openImage(dir, image);
@@ -276,7 +261,7 @@ TEST(AlzExtract, OverwritesAndExtractsTwice) {
 }
 
 TEST(AlzExtract, DeflateStreamMayEndBeforeItsCompressedSize) {
-    FileRecord r = file("a.txt", test::textBytes(5000));
+    FileRecord r = fileRecord("a.txt", test::textBytes(5000));
     Bytes payload = deflateRaw(r.content);
     payload.insert(payload.end(), {0xDE, 0xAD, 0xBE, 0xEF});
     r.payload = payload;
@@ -297,31 +282,31 @@ std::vector<DamagedEntry> damagedEntries() {
     const Bytes content = test::textBytes(300000);
     std::vector<DamagedEntry> cases;
     for (const std::uint8_t method : {kStored, kBzip2, kDeflate}) {
-        FileRecord badCrc = file("f", content, method);
+        FileRecord badCrc = fileRecord("f", content, method);
         badCrc.crc = crc32Of(content) ^ 1;
         cases.push_back({"bad CRC", badCrc, "corrupted archive: CRC mismatch: f"});
-        FileRecord larger = file("f", content, method);
+        FileRecord larger = fileRecord("f", content, method);
         larger.size = content.size() + 1;
         cases.push_back({"size too large", larger, "corrupted archive: size mismatch: f"});
-        FileRecord smaller = file("f", content, method);
+        FileRecord smaller = fileRecord("f", content, method);
         smaller.size = content.size() - 1;
         cases.push_back({"size too small", smaller, "corrupted archive: size mismatch: f"});
     }
-    FileRecord deflateGarbage = file("f", content, kDeflate);
+    FileRecord deflateGarbage = fileRecord("f", content, kDeflate);
     deflateGarbage.payload = Bytes(100, 0xFF);
     cases.push_back({"deflate garbage", deflateGarbage, "corrupted archive: deflate stream error: f"});
-    FileRecord bzip2Garbage = file("f", content, kBzip2);
+    FileRecord bzip2Garbage = fileRecord("f", content, kBzip2);
     bzip2Garbage.payload = Bytes(100, 0xFF);
     cases.push_back({"bzip2 garbage", bzip2Garbage, "corrupted archive: bzip2 stream error: f"});
-    FileRecord bzip2Broken = file("f", content, kBzip2);
+    FileRecord bzip2Broken = fileRecord("f", content, kBzip2);
     Bytes flipped = bzip2(content);
     flipped[flipped.size() / 2] ^= 0x55;
     bzip2Broken.payload = flipped;
     cases.push_back({"bzip2 damaged inside", bzip2Broken, "corrupted archive: bzip2 stream error: f"});
-    FileRecord method7 = file("f", content, kStored);
+    FileRecord method7 = fileRecord("f", content, kStored);
     method7.method = 7;
     cases.push_back({"method 7", method7, "unsupported ALZ compression method 7"});
-    FileRecord beyondEnd = file("f", {1, 2, 3}, kStored);
+    FileRecord beyondEnd = fileRecord("f", {1, 2, 3}, kStored);
     beyondEnd.compressedSize = 30;  // less than the archive, more than is left of it
     cases.push_back({"data beyond the end", beyondEnd, "corrupted archive: unexpected end of archive"});
     return cases;
@@ -342,7 +327,7 @@ TEST(AlzExtract, EveryDamageFoundWhileExtracting) {
 
 TEST(AlzExtract, VolumeThatShrankAfterOpening) {
     AlzImage image;
-    image.header().file(file("a.bin", test::randomBytes(600000), kStored)).finish();
+    image.header().file(fileRecord("a.bin", test::randomBytes(600000), kStored)).finish();
     TempDir dir;
     const auto reader = openImage(dir, image, {500000});
     fs::resize_file(dir / "archive.alz", 300000);
@@ -356,7 +341,7 @@ TEST(AlzExtract, VolumeThatShrankAfterOpening) {
 
 TEST(AlzExtract, OutputThatCannotBeCreated) {
     AlzImage image;
-    image.header().file(file("a.txt", {1})).finish();
+    image.header().file(fileRecord("a.txt", {1})).finish();
     TempDir dir;
     fs::create_directories(dir / "out" / "a.txt");
     EXPECT_EQ(extractError(image, dir / "out"), "cannot create: a.txt");
@@ -364,7 +349,7 @@ TEST(AlzExtract, OutputThatCannotBeCreated) {
 
 TEST(AlzExtract, FolderThatCannotBeCreated) {
     AlzImage image;
-    image.header().file(file("a", {1})).file(file("a\\b.txt", {2})).finish();
+    image.header().file(fileRecord("a", {1})).file(fileRecord("a\\b.txt", {2})).finish();
     TempDir dir;
     try {
         openImage(dir, image)->extractAll(dir / "out", {});
@@ -379,7 +364,7 @@ TEST(AlzExtract, FullDisk) {
     GTEST_SKIP() << "provoked through the POSIX file size limit";
 #else
     AlzImage image;
-    image.header().file(file("a.bin", test::randomBytes(2000000), kStored)).finish();
+    image.header().file(fileRecord("a.bin", test::randomBytes(2000000), kStored)).finish();
     TempDir dir;
     const auto reader = openImage(dir, image);
     std::string error;

@@ -17,19 +17,11 @@ using test::Bytes;
 using namespace test::alz;
 
 TEST(AlzHostile, EveryDamageFailsCleanly) {
-    const auto record = [](const char* name, std::size_t size, Method method) {
-        FileRecord r;
-        r.name = name;
-        r.content = test::textBytes(size);
-        r.method = method;
-        return r;
-    };
-    const FileRecord stored = record("stored.txt", 3000, kStored);
-    const FileRecord deflated = record("dir/deflated.txt", 20000, kDeflate);
-    FileRecord packed = record("bz.bin", 5000, kBzip2);
+    const FileRecord stored = fileRecord("stored.txt", test::textBytes(3000), kStored);
+    const FileRecord deflated = fileRecord("dir/deflated.txt", test::textBytes(20000));
+    FileRecord packed = fileRecord("bz.bin", test::textBytes(5000), kBzip2);
     packed.width = 2;
-    FileRecord secret = record("secret.txt", 4000, kDeflate);
-    secret.password = "pw";
+    const FileRecord secret = fileRecord("secret.txt", test::textBytes(4000), kDeflate, "pw");
     const Bytes good =
         AlzImage().header().file(stored).file(deflated).file(packed).file(secret).finish().bytes();
 

@@ -23,22 +23,6 @@ using namespace test::alz;
 using test::Bytes;
 using test::TempDir;
 
-FileRecord file(const std::string& name, const Bytes& content, std::uint8_t method = kDeflate) {
-    FileRecord r;
-    r.name = name;
-    r.content = content;
-    r.method = method;
-    return r;
-}
-
-FileRecord directory(const std::string& name) {
-    FileRecord r;
-    r.name = name;
-    r.attributes = kDirectoryAttributes;
-    r.method = kStored;
-    return r;
-}
-
 std::vector<std::string> names(const AlzReader& reader) {
     std::vector<std::string> out;
     for (const any::Entry& row : reader.rows()) {
@@ -54,9 +38,9 @@ TEST(AlzListing, WalksEveryRecordKind) {
         .extension(12, {1, 2, 3, 4})
         .extension(8, {})
         .extension(3, {})  // lengths up to 8 carry no body
-        .file(file("a.txt", test::textBytes(100)))
+        .file(fileRecord("a.txt", test::textBytes(100)))
         .marker()
-        .file(file("b.txt", test::textBytes(7), kStored))
+        .file(fileRecord("b.txt", test::textBytes(7), kStored))
         .finish();
     TempDir dir;
     const auto reader = openImage(dir, image);
@@ -68,9 +52,9 @@ TEST(AlzListing, WalksEveryRecordKind) {
 TEST(AlzListing, AnythingAfterTheEndRecordOrTheEndOfArchiveIsIgnored) {
     const Bytes garbage = {'P', 'K', 3, 4, 9, 9, 9, 9};
     AlzImage afterEndRecord;
-    afterEndRecord.header().file(file("a", {1})).endRecord().raw(garbage);
+    afterEndRecord.header().file(fileRecord("a", {1})).endRecord().raw(garbage);
     AlzImage afterEnd;
-    afterEnd.header().file(file("a", {1})).endOfArchive().raw(garbage).file(file("b", {2}));
+    afterEnd.header().file(fileRecord("a", {1})).endOfArchive().raw(garbage).file(fileRecord("b", {2}));
     for (const AlzImage* image : {&afterEndRecord, &afterEnd}) {
         TempDir dir;
         EXPECT_EQ(names(*openImage(dir, *image)), std::vector<std::string>{"a"});
@@ -80,10 +64,10 @@ TEST(AlzListing, AnythingAfterTheEndRecordOrTheEndOfArchiveIsIgnored) {
 TEST(AlzListing, ReadsEverySizeFieldWidth) {
     for (const unsigned width : {0u, 1u, 2u, 4u, 8u}) {
         const std::size_t n = width == 0 ? 0 : width == 1 ? 200 : width == 2 ? 60000 : 70000;
-        FileRecord r = file("f", test::textBytes(n), kStored);
+        FileRecord r = fileRecord("f", test::textBytes(n), kStored);
         r.width = width;
         AlzImage image;
-        image.header().file(r).file(file("next", {9})).finish();
+        image.header().file(r).file(fileRecord("next", {9})).finish();
         TempDir dir;
         const auto reader = openImage(dir, image);
         ASSERT_EQ(reader->rows().size(), 2u) << width;
@@ -95,12 +79,12 @@ TEST(AlzListing, ReadsEverySizeFieldWidth) {
 TEST(AlzListing, ConvertsNamesAndDropsEmptyOnes) {
     AlzImage image;
     image.header()
-        .file(directory(kHangulCp949 + "\\"))
-        .file(file(kHangulCp949 + "\\" + kFileTxtCp949, test::textBytes(10)))
-        .file(file("/", test::textBytes(10)))     // dropped, its data skipped
-        .file(file("\\\\", test::textBytes(10)))  // dropped too
-        .file(file("dir\\sub//", {1}))
-        .file(file(kDdomCp949, {2}))
+        .file(directoryRecord(kHangulCp949 + "\\"))
+        .file(fileRecord(kHangulCp949 + "\\" + kFileTxtCp949, test::textBytes(10)))
+        .file(fileRecord("/", test::textBytes(10)))     // dropped, its data skipped
+        .file(fileRecord("\\\\", test::textBytes(10)))  // dropped too
+        .file(fileRecord("dir\\sub//", {1}))
+        .file(fileRecord(kDdomCp949, {2}))
         .finish();
     TempDir dir;
     const auto reader = openImage(dir, image);
@@ -110,23 +94,23 @@ TEST(AlzListing, ConvertsNamesAndDropsEmptyOnes) {
 }
 
 TEST(AlzListing, DirectoriesCountNothingAndSizesSaturate) {
-    FileRecord dirWithSize = directory("d");
+    FileRecord dirWithSize = directoryRecord("d");
     dirWithSize.size = 5;
     const std::uint64_t half = std::uint64_t{1} << 63;
-    FileRecord huge1 = file("h1", {}, kStored);
+    FileRecord huge1 = fileRecord("h1", {}, kStored);
     huge1.width = 8;
     huge1.size = half;
     FileRecord huge2 = huge1;
     huge2.name = "h2";
     AlzImage image;
-    image.header().file(dirWithSize).file(file("x", test::textBytes(3))).finish();
+    image.header().file(dirWithSize).file(fileRecord("x", test::textBytes(3))).finish();
     TempDir dir;
     const auto reader = openImage(dir, image);
     EXPECT_EQ(reader->rows()[0].size, 0u);
     EXPECT_EQ(reader->totalSize(), 3u);
 
     AlzImage hugeImage;
-    hugeImage.header().file(huge1).file(huge2).file(file("x", {1})).finish();
+    hugeImage.header().file(huge1).file(huge2).file(fileRecord("x", {1})).finish();
     TempDir hugeDir;
     const auto hugeReader = openImage(hugeDir, hugeImage);
     EXPECT_EQ(hugeReader->rows()[1].size, half);
@@ -136,19 +120,19 @@ TEST(AlzListing, DirectoriesCountNothingAndSizesSaturate) {
 TEST(AlzListing, ModificationTimes) {
     // 1710510330 is 2024-03-15 13:45:30 UTC; the archive's time is local, at most 14 hours away.
     const std::int64_t utcMs = 1710510330000;
-    FileRecord later = file("later", {1});
+    FileRecord later = fileRecord("later", {1});
     later.dosTime = kSampleDosTime + 1;  // two seconds on
-    FileRecord noMonth = file("no-month", {1});
+    FileRecord noMonth = fileRecord("no-month", {1});
     noMonth.dosTime = kSampleDosTime & ~(0xFu << 21);
-    FileRecord month13 = file("month-13", {1});
+    FileRecord month13 = fileRecord("month-13", {1});
     month13.dosTime = (kSampleDosTime & ~(0xFu << 21)) | (13u << 21);
-    FileRecord noDay = file("no-day", {1});
+    FileRecord noDay = fileRecord("no-day", {1});
     noDay.dosTime = kSampleDosTime & ~(0x1Fu << 16);
-    FileRecord zero = file("zero", {1});
+    FileRecord zero = fileRecord("zero", {1});
     zero.dosTime = 0;
     AlzImage image;
     image.header()
-        .file(file("t", {1}))
+        .file(fileRecord("t", {1}))
         .file(later)
         .file(noMonth)
         .file(month13)
@@ -170,10 +154,10 @@ TEST(AlzListing, ModificationTimes) {
 AlzImage sampleImage() {
     AlzImage image;
     image.header()
-        .file(directory(kHangulCp949))
-        .file(file(kHangulCp949 + "\\" + kFileTxtCp949, test::textBytes(5000)))
-        .file(file("b.bin", test::randomBytes(3000), kStored))
-        .file(file(kDdomCp949, test::textBytes(4000), kBzip2))
+        .file(directoryRecord(kHangulCp949))
+        .file(fileRecord(kHangulCp949 + "\\" + kFileTxtCp949, test::textBytes(5000)))
+        .file(fileRecord("b.bin", test::randomBytes(3000), kStored))
+        .file(fileRecord(kDdomCp949, test::textBytes(4000), kBzip2))
         .finish();
     return image;
 }
@@ -200,7 +184,7 @@ TEST(AlzVolumes, ListsTheSameAtAnySplit) {
 
 TEST(AlzVolumes, StopsAtTheFirstMissingVolume) {
     AlzImage image;
-    image.header().file(file("a", test::textBytes(50))).finish();
+    image.header().file(fileRecord("a", test::textBytes(50))).finish();
     TempDir dir;
     writeVolumes(image.bytes(), dir / "archive.alz", {20});
     test::writeFile(dir / "archive.a02", Bytes{1, 2, 3});  // too small to be read, if it were
@@ -211,7 +195,7 @@ TEST(AlzVolumes, StopsAtTheFirstMissingVolume) {
 TEST(AlzVolumes, ReadsAtMost999ContinuationVolumes) {
     const Bytes content = test::randomBytes(2000);
     AlzImage image;
-    image.header().file(file("a", content, kStored)).finish();
+    image.header().file(fileRecord("a", content, kStored)).finish();
     std::vector<std::size_t> cuts;
     for (std::size_t at = 1; cuts.size() < 999; ++at) {
         cuts.push_back(at);
@@ -243,7 +227,7 @@ class WorkingDirectory {
 
 TEST(AlzVolumes, AShortPathIsNotSearchedForVolumes) {
     AlzImage image;
-    image.header().file(file("a", {1})).finish();
+    image.header().file(fileRecord("a", {1})).finish();
     TempDir dir;
     test::writeFile(dir / "abc", image.bytes());
     test::writeFile(dir / "a00", Bytes{1, 2, 3});  // "abc" minus three characters, plus "a00"
@@ -270,7 +254,7 @@ TEST(AlzOpening, VolumeThatCannotBeOpened) {
     GTEST_SKIP() << "provoked through the POSIX limit on open files";
 #else
     AlzImage image;
-    image.header().file(file("a", test::textBytes(50))).finish();
+    image.header().file(fileRecord("a", test::textBytes(50))).finish();
     TempDir dir;
     writeVolumes(image.bytes(), dir / "archive.alz", {20});
     // Room for exactly one more open file: the first volume opens, its continuation cannot.
@@ -299,26 +283,26 @@ struct BrokenImage {
 
 std::vector<BrokenImage> brokenImages() {
     const auto withDescriptor = [](std::uint8_t descriptor) {
-        FileRecord r = file("a", {1});
+        FileRecord r = fileRecord("a", {1});
         r.descriptor = descriptor;
         return AlzImage().header().file(r).finish();
     };
     const auto withNameLength = [](std::size_t n) {
-        FileRecord r = file(std::string(n, 'n'), {1});
+        FileRecord r = fileRecord(std::string(n, 'n'), {1});
         r.nameLength = static_cast<std::uint16_t>(n);
         return AlzImage().header().file(r).finish();
     };
-    FileRecord implausible = file("a", {1}, kStored);
+    FileRecord implausible = fileRecord("a", {1}, kStored);
     implausible.width = 8;
     implausible.compressedSize = std::uint64_t{1} << 40;
-    const AlzImage complete = AlzImage().header().file(file("a", test::textBytes(20))).finish();
+    const AlzImage complete = AlzImage().header().file(fileRecord("a", test::textBytes(20))).finish();
     const Bytes cutHeader(complete.bytes().begin(), complete.bytes().begin() + 20);
 
     return {
         {"empty file", AlzImage(), {}, "not an ALZ archive"},
         {"three bytes", AlzImage().raw({'A', 'L', 'Z'}), {}, "not an ALZ archive"},
         {"another format", AlzImage().raw({'P', 'K', 3, 4, 0, 0, 0, 0}), {}, "not an ALZ archive"},
-        {"entry before the header", AlzImage().file(file("a", {1})).finish(), {}, "not an ALZ archive"},
+        {"entry before the header", AlzImage().file(fileRecord("a", {1})).finish(), {}, "not an ALZ archive"},
         {"no header at all", AlzImage().marker().endOfArchive(), {}, "not an ALZ archive"},
         {"unknown record",
          AlzImage().header().raw({'X', 'L', 'Z', 1, 0, 0, 0, 0}),
@@ -344,12 +328,12 @@ TEST(AlzOpening, EveryDamageFoundWhileParsing) {
             << broken.what;
     }
     // A name of 4096 bytes is still accepted.
-    FileRecord longest = file(std::string(4096, 'n'), {1});
+    FileRecord longest = fileRecord(std::string(4096, 'n'), {1});
     EXPECT_EQ(openError(AlzImage().header().file(longest).finish()), "");
 }
 
 TEST(AlzOpening, VolumeShorterThanItsHeadOrTail) {
-    const AlzImage image = AlzImage().header().file(file("a", test::textBytes(20))).finish();
+    const AlzImage image = AlzImage().header().file(fileRecord("a", test::textBytes(20))).finish();
     struct Case {
         std::size_t first;
         std::size_t second;

@@ -220,4 +220,22 @@ void writeVolumes(const Bytes& logical, const std::filesystem::path& first,
     }
 }
 
+FileRecord fileRecord(const std::string& name, const Bytes& content, std::uint8_t method,
+                      const std::string& password) {
+    FileRecord r;
+    r.name = name;
+    r.content = content;
+    r.method = method;
+    r.password = password;
+    return r;
+}
+
+FileRecord directoryRecord(const std::string& name) {
+    FileRecord r;
+    r.name = name;
+    r.attributes = kDirectoryAttributes;
+    r.method = kStored;
+    return r;
+}
+
 }  // namespace kiv::test::alz

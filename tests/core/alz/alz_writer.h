@@ -42,6 +42,12 @@ struct FileRecord {
     std::optional<Bytes> sealed;
 };
 
+// A file record with the given content (and password: not empty = encrypted), everything else default.
+FileRecord fileRecord(const std::string& name, const Bytes& content, std::uint8_t method = kDeflate,
+                      const std::string& password = "");
+// A stored directory record.
+FileRecord directoryRecord(const std::string& name);
+
 class AlzImage {
   public:
     AlzImage& header();
