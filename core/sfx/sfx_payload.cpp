@@ -68,8 +68,13 @@ std::optional<SfxPayload> readSfxPayload(const std::filesystem::path& installer)
 
 std::vector<std::uint8_t> readSfxResource(const std::filesystem::path& installer, const SfxPayload& payload,
                                           std::string_view name) {
-    const auto found = payload.resources.find(std::string(name));
-    if (found == payload.resources.end()) {
+    return readSfxResource(installer, payload.resources, name);
+}
+
+std::vector<std::uint8_t> readSfxResource(const std::filesystem::path& installer,
+                                          const SfxResourceMap& resources, std::string_view name) {
+    const auto found = resources.find(std::string(name));
+    if (found == resources.end()) {
         return {};
     }
     std::ifstream in(installer, std::ios::binary);

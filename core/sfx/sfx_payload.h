@@ -32,5 +32,7 @@ std::optional<SfxPayload> readSfxPayload(const std::filesystem::path& installer)
 // bytes cannot be read in full.
 std::vector<std::uint8_t> readSfxResource(const std::filesystem::path& installer, const SfxPayload& payload,
                                           std::string_view name);
+std::vector<std::uint8_t> readSfxResource(const std::filesystem::path& installer,
+                                          const SfxResourceMap& resources, std::string_view name);
 
 }  // namespace kiv
