@@ -1,0 +1,6 @@
+list(APPEND KIVREL_APP_SOURCES
+  appearance/language.cpp
+  appearance/settings.cpp
+  appearance/style_sheets.cpp
+  appearance/theme.cpp
+  resources/kivtheme/kivtheme.qrc)

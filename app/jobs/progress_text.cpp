@@ -1,0 +1,32 @@
+#include "jobs/progress_text.h"
+
+#include <QCoreApplication>
+
+namespace kivrel {
+
+void SpeedMeter::sample(quint64 done, qint64 elapsedMs)
+{
+    if (lastTime > 0) {
+        const double seconds = double(elapsedMs - lastTime) / 1000 + 0.000000001;
+        const double instant = (double(done) - double(lastDone)) / 1048576 / seconds;
+        if (instant >= 0)
+            speed = speed <= 0 ? instant : 0.3 * instant + 0.7 * speed;
+    }
+    lastDone = done;
+    lastTime = elapsedMs;
+}
+
+QString progressDetail(quint64 done, quint64 total, double speed)
+{
+    QString text = QStringLiteral("%1 / %2 MB").arg(done >> 20).arg(total >> 20);
+    if (speed > 0.5) {
+        const double left = double(qint64(total) - qint64(done)) / 1048576 / speed;
+        const qint64 seconds = left < 0 ? 0 : qint64(left);
+        text += QCoreApplication::translate("TaskDialog", " · %1 MB/s · 남은 시간 %2초")
+                    .arg(QString::number(speed, 'f', 0))
+                    .arg(seconds);
+    }
+    return text;
+}
+
+}  // namespace kivrel

@@ -1,0 +1,3 @@
+list(APPEND KIVREL_APP_SOURCES
+  jobs/progress_text.cpp
+  jobs/task_dialog.cpp)

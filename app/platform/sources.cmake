@@ -1,0 +1,2 @@
+list(APPEND KIVREL_APP_SOURCES
+  platform/system_theme.cpp)
