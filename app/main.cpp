@@ -7,8 +7,7 @@
 #include "appearance/theme.h"
 #include "artwork/mascot.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kivrel"));
     QApplication::setWindowIcon(kivrel::appIcon());

@@ -4,6 +4,12 @@
 set(KIV_QT_COMPONENTS Core Gui Widgets Network)
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
+  # Until the Windows build of the desktop program has been brought up it stays out by default.
+  option(KIV_WINDOWS_APP "Build the desktop program for Windows" OFF)
+  if(NOT KIV_WINDOWS_APP)
+    set(KIV_HAVE_QT OFF)
+    return()
+  endif()
   if(DEFINED ENV{KIVREL_QT_WINDOWS})
     set(_kiv_qt_default "$ENV{KIVREL_QT_WINDOWS}")
   elseif(DEFINED ENV{XDG_CACHE_HOME})

@@ -28,4 +28,3 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 "$here/build-windows-deps.sh"
-"$here/build-windows-qt.sh"

@@ -4,6 +4,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
+# Qt for the Windows build of the desktop program (once; later runs find it current).
+scripts/build-windows-qt.sh || exit 1
 
 summary=()
 status=0
@@ -32,6 +34,7 @@ run_preset linux-tsan
 
 # The Wine environment moves HOME into the private prefix: name the cross-built libraries first.
 export KIVREL_WINDEPS="${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}"
+export KIVREL_QT_WINDOWS="${KIVREL_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/qt6-windows}"
 # One Wine prefix and one wineserver for the whole Windows run: each program then starts quickly.
 source scripts/wine-env.sh
 scripts/wine-prefix.sh

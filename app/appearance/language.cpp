@@ -7,22 +7,19 @@
 
 namespace kivrel {
 
-QString uiLanguage()
-{
+QString uiLanguage() {
     const QString language = appSettings().value(settings_key::language, QStringLiteral("auto")).toString();
     if (language != QLatin1String("auto"))
         return language;
     return QLocale::system().name().left(2);
 }
 
-QString runLanguage()
-{
+QString runLanguage() {
     const QString fromEnvironment = qEnvironmentVariable("KIVREL_LANG");
     return fromEnvironment.isEmpty() ? uiLanguage() : fromEnvironment;
 }
 
-bool loadTranslation(QTranslator& translator, const QString& language)
-{
+bool loadTranslation(QTranslator& translator, const QString& language) {
     if (language == QLatin1String("ko"))
         return false;
     return translator.load(QStringLiteral(":/i18n/kivrel_") + language) ||

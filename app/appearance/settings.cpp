@@ -2,8 +2,7 @@
 
 namespace kivrel {
 
-QSettings appSettings()
-{
+QSettings appSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kivrel"),
                      QStringLiteral("Kivrel"));
 }

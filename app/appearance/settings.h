@@ -12,9 +12,9 @@ namespace kivrel {
 QSettings appSettings();
 
 namespace settings_key {
-inline const QString theme = QStringLiteral("theme");              // "auto" (default), "light", "dark"
-inline const QString fontFamily = QStringLiteral("fontFamily");    // empty (default) = the default font
-inline const QString language = QStringLiteral("language");        // "auto" (default), "ko", "en", "ja"
+inline const QString theme = QStringLiteral("theme");                // "auto" (default), "light", "dark"
+inline const QString fontFamily = QStringLiteral("fontFamily");      // empty (default) = the default font
+inline const QString language = QStringLiteral("language");          // "auto" (default), "ko", "en", "ja"
 inline const QString checkUpdates = QStringLiteral("checkUpdates");  // bool, default true
 inline const QString notifyDone = QStringLiteral("notifyDone");      // bool, default false
 }  // namespace settings_key

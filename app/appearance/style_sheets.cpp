@@ -4,8 +4,7 @@
 
 namespace kivrel {
 
-QString lightStyleSheet()
-{
+QString lightStyleSheet() {
     return QStringLiteral(R"css(QMainWindow { background: #FFFDF8; }
 QDialog { background: #FBF8EF; }
 QToolBar { border: none; padding: 6px 10px; spacing: 6px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFEFA, stop:1 #FAF2DC); border-bottom: 1px solid #EBDFB6; }
@@ -55,8 +54,7 @@ QToolTip { border: none; padding: 5px 9px; background: #4A3B10; color: #FFF6DC; 
 )css");
 }
 
-QString darkStyleSheet()
-{
+QString darkStyleSheet() {
     return QStringLiteral(R"css(QMainWindow { background: #221A09; }
 QDialog { background: #262007; }
 QToolBar { border: none; padding: 6px 10px; spacing: 6px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2D2410, stop:1 #241C08); border-bottom: 1px solid #4A3C17; }

@@ -13,8 +13,7 @@ int qInitResources_kivtheme();
 
 namespace kivrel {
 
-bool isDarkTheme()
-{
+bool isDarkTheme() {
     const QString theme = appSettings().value(settings_key::theme, QStringLiteral("auto")).toString();
     if (theme == QLatin1String("dark"))
         return true;
@@ -23,14 +22,12 @@ bool isDarkTheme()
     return platform::systemPrefersDark();
 }
 
-int registerThemeResource()
-{
+int registerThemeResource() {
     // Registering again is harmless: Qt keeps one registration per resource.
     return qInitResources_kivtheme();
 }
 
-void applyAppearance(QApplication* app)
-{
+void applyAppearance(QApplication* app) {
     registerThemeResource();
     app->setStyle(QStringLiteral("Fusion"));
     app->setStyleSheet(isDarkTheme() ? darkStyleSheet() : lightStyleSheet());
@@ -44,8 +41,7 @@ void applyAppearance(QApplication* app)
     }
 }
 
-void applyTitleBarTheme(QWidget* window)
-{
+void applyTitleBarTheme(QWidget* window) {
     if (!window)
         return;
     platform::setDarkTitleBar(window, isDarkTheme());

@@ -2,8 +2,7 @@
 
 namespace kivrel::artwork {
 
-QImage paintOnGrid(int size, const std::function<void(QPainter&)>& paint)
-{
+QImage paintOnGrid(int size, const std::function<void(QPainter&)>& paint) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

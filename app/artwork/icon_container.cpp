@@ -1,27 +1,25 @@
 #include "artwork/icon_container.h"
 
 #include <QBuffer>
+#include <QSaveFile>
 
 namespace kivrel::artwork {
 
 namespace {
 
-void putU16(QByteArray& out, quint32 value)
-{
+void putU16(QByteArray& out, quint32 value) {
     out.append(char(value & 0xFF));
     out.append(char((value >> 8) & 0xFF));
 }
 
-void putU32(QByteArray& out, quint32 value)
-{
+void putU32(QByteArray& out, quint32 value) {
     putU16(out, value & 0xFFFF);
     putU16(out, value >> 16);
 }
 
 }  // namespace
 
-QByteArray pngBytes(const QImage& image)
-{
+QByteArray pngBytes(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -29,8 +27,7 @@ QByteArray pngBytes(const QImage& image)
     return bytes;
 }
 
-QByteArray iconContainer(const QList<int>& sizes, const QList<QByteArray>& pngs)
-{
+QByteArray iconContainer(const QList<int>& sizes, const QList<QByteArray>& pngs) {
     constexpr quint32 kHeaderBytes = 6;
     constexpr quint32 kEntryBytes = 16;
     QByteArray out;
@@ -55,8 +52,7 @@ QByteArray iconContainer(const QList<int>& sizes, const QList<QByteArray>& pngs)
     return out;
 }
 
-QByteArray iconContainer(const std::function<QImage(int size)>& render)
-{
+QByteArray iconContainer(const std::function<QImage(int size)>& render) {
     QList<int> sizes;
     QList<QByteArray> pngs;
     for (const int size : kIconFileSizes) {
@@ -64,6 +60,20 @@ QByteArray iconContainer(const std::function<QImage(int size)>& render)
         pngs.append(pngBytes(render(size)));
     }
     return iconContainer(sizes, pngs);
+}
+
+bool saveIconFile(const QString& path, const QByteArray& bytes) {
+    // Unbuffered, so a short write (a full disk, a size limit) shows in write()'s count: a buffered
+    // QSaveFile would commit the part that fit.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();  // removes the temporary file
+        return false;
+    }
+    return file.commit();
 }
 
 }  // namespace kivrel::artwork

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QString>
 #include <array>
 #include <functional>
 
@@ -20,5 +21,9 @@ QByteArray iconContainer(const QList<int>& sizes, const QList<QByteArray>& pngs)
 
 // The container of the five sizes rendered by `render`.
 QByteArray iconContainer(const std::function<QImage(int size)>& render);
+
+// Writes a whole file under a temporary name in its folder and renames it into place, so the path
+// never holds a partly written file; false (and nothing at the path) when any step fails.
+bool saveIconFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace kivrel::artwork

@@ -13,8 +13,7 @@ using namespace artwork;
 
 namespace {
 
-void paintWing(QPainter& painter, QPointF anchor, double angleDeg)
-{
+void paintWing(QPainter& painter, QPointF anchor, double angleDeg) {
     painter.save();
     painter.translate(anchor);
     painter.rotate(angleDeg);
@@ -26,8 +25,7 @@ void paintWing(QPainter& painter, QPointF anchor, double angleDeg)
 
 }  // namespace
 
-void paintMascot(QPainter& painter, double flapDeg, double bobY)
-{
+void paintMascot(QPainter& painter, double flapDeg, double bobY) {
     painter.translate(0, bobY);
     painter.setRenderHint(QPainter::Antialiasing, true);
 
@@ -72,35 +70,31 @@ void paintMascot(QPainter& painter, double flapDeg, double bobY)
     painter.drawArc(QRectF(115, 122, 26, 16), 3200, 2240);
 }
 
-QImage mascotImage(int size)
-{
+QImage mascotImage(int size) {
     return paintOnGrid(size, [](QPainter& painter) { paintMascot(painter, 0, 0); });
 }
 
-QPixmap mascotPixmap(int size)
-{
+QPixmap mascotPixmap(int size) {
     return QPixmap::fromImage(mascotImage(size));
 }
 
-QPixmap mascotFrame(int size, double phase)
-{
+QPixmap mascotFrame(int size, double phase) {
     // The constant as the animation has always used it, not the full-precision pi.
     const double x = 2 * phase * 3.14159265;
     const double flapDeg = std::sin(9 * x) * 14;
     const double bobY = std::sin(x) * 10;
-    return QPixmap::fromImage(paintOnGrid(size, [=](QPainter& painter) { paintMascot(painter, flapDeg, bobY); }));
+    return QPixmap::fromImage(
+        paintOnGrid(size, [=](QPainter& painter) { paintMascot(painter, flapDeg, bobY); }));
 }
 
-QIcon appIcon()
-{
+QIcon appIcon() {
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(mascotPixmap(size), QIcon::Normal, QIcon::Off);
     return icon;
 }
 
-QByteArray appIconFile()
-{
+QByteArray appIconFile() {
     return iconContainer([](int size) { return mascotImage(size); });
 }
 

@@ -13,8 +13,7 @@ inline const QColor wingOutline{120, 160, 205, 170};
 inline const QColor labelOutline{255, 249, 232, 255};
 
 // Every pen of the artwork is solid with a bevel join; only the cap differs.
-inline QPen artPen(const QColor& color, double width, Qt::PenCapStyle cap)
-{
+inline QPen artPen(const QColor& color, double width, Qt::PenCapStyle cap) {
     return QPen(QBrush(color), width, Qt::SolidLine, cap, Qt::BevelJoin);
 }
 

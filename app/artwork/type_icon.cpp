@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "artwork/design_grid.h"
@@ -17,16 +16,14 @@ using namespace artwork;
 
 namespace {
 
-QImage typeIconImage(int size, const QString& ext)
-{
+QImage typeIconImage(int size, const QString& ext) {
     const QString label = ext.toUpper();
     return paintOnGrid(size, [&](QPainter& painter) { paintTypeIcon(painter, label); });
 }
 
 }  // namespace
 
-void paintTypeIcon(QPainter& painter, const QString& label)
-{
+void paintTypeIcon(QPainter& painter, const QString& label) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF grid(0, 0, kGridSize, kGridSize);
     painter.drawImage(grid, mascotImage(kGridSize), grid);
@@ -44,13 +41,11 @@ void paintTypeIcon(QPainter& painter, const QString& label)
     painter.drawText(plate, Qt::AlignCenter, label);
 }
 
-QPixmap typeIconPixmap(int size, const QString& ext)
-{
+QPixmap typeIconPixmap(int size, const QString& ext) {
     return QPixmap::fromImage(typeIconImage(size, ext));
 }
 
-QString typeIconFile(const QString& ext)
-{
+QString typeIconFile(const QString& ext) {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/icons");
     if (!QDir().mkpath(folder))
@@ -59,14 +54,7 @@ QString typeIconFile(const QString& ext)
     if (QFileInfo::exists(path))
         return QDir::toNativeSeparators(path);
 
-    const QByteArray icon = iconContainer([&](int size) { return typeIconImage(size, ext); });
-    // Written under a temporary name and renamed into place, so an interrupted write never leaves a
-    // half file that would be reused from then on.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(icon);
-    if (!file.commit())
+    if (!saveIconFile(path, iconContainer([&](int size) { return typeIconImage(size, ext); })))
         return {};
     return QDir::toNativeSeparators(path);
 }

@@ -4,8 +4,7 @@
 
 namespace kivrel {
 
-void SpeedMeter::sample(quint64 done, qint64 elapsedMs)
-{
+void SpeedMeter::sample(quint64 done, qint64 elapsedMs) {
     if (lastTime > 0) {
         const double seconds = double(elapsedMs - lastTime) / 1000 + 0.000000001;
         const double instant = (double(done) - double(lastDone)) / 1048576 / seconds;
@@ -16,8 +15,7 @@ void SpeedMeter::sample(quint64 done, qint64 elapsedMs)
     lastTime = elapsedMs;
 }
 
-QString progressDetail(quint64 done, quint64 total, double speed)
-{
+QString progressDetail(quint64 done, quint64 total, double speed) {
     QString text = QStringLiteral("%1 / %2 MB").arg(done >> 20).arg(total >> 20);
     if (speed > 0.5) {
         const double left = double(qint64(total) - qint64(done)) / 1048576 / speed;

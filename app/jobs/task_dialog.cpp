@@ -12,8 +12,7 @@
 
 #include "common/errors.h"
 
-TaskDialog::TaskDialog(const QString& title, QWidget* parent) : QDialog(parent)
-{
+TaskDialog::TaskDialog(const QString& title, QWidget* parent) : QDialog(parent) {
     setWindowTitle(title);
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -41,14 +40,12 @@ TaskDialog::TaskDialog(const QString& title, QWidget* parent) : QDialog(parent)
     elapsed_.start();
 }
 
-TaskDialog::~TaskDialog()
-{
+TaskDialog::~TaskDialog() {
     if (worker_.joinable())
         worker_.join();
 }
 
-bool TaskDialog::runTask(Job job)
-{
+bool TaskDialog::runTask(Job job) {
     auto lastPerMille = std::make_shared<std::atomic<int>>(-1);
     try {
         worker_ = std::thread([this, job = std::move(job), lastPerMille] { runOnWorker(job, lastPerMille); });
@@ -62,8 +59,7 @@ bool TaskDialog::runTask(Job job)
     return error.isEmpty() && !cancelled;
 }
 
-void TaskDialog::runOnWorker(const Job& job, const std::shared_ptr<std::atomic<int>>& lastPerMille)
-{
+void TaskDialog::runOnWorker(const Job& job, const std::shared_ptr<std::atomic<int>>& lastPerMille) {
     const ProgressFn progress = [this, lastPerMille](std::uint64_t done, std::uint64_t total) {
         if (cancelRequested_.load())
             throw kiv::Canceled();
@@ -84,22 +80,19 @@ void TaskDialog::runOnWorker(const Job& job, const std::shared_ptr<std::atomic<i
     QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }
 
-void TaskDialog::requestCancel()
-{
+void TaskDialog::requestCancel() {
     cancelRequested_.store(true);
     cancelButton_->setEnabled(false);
     detailLabel_->setText(tr("취소하는 중..."));
 }
 
-void TaskDialog::reject()
-{
+void TaskDialog::reject() {
     // Never closes by itself: only the worker's final accept ends the dialog.
     if (worker_.joinable())
         requestCancel();
 }
 
-void TaskDialog::onProgressed(qulonglong done, qulonglong total)
-{
+void TaskDialog::onProgressed(qulonglong done, qulonglong total) {
     if (total == 0)
         return;
     progressBar_->setRange(0, 1000);

@@ -6,18 +6,18 @@
 #include <QWidget>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <dwmapi.h>
+#include <windows.h>
 #endif
 
 namespace kivrel::platform {
 
-bool systemPrefersDark()
-{
+bool systemPrefersDark() {
 #ifdef _WIN32
     // 0 = apps use the dark theme; absent on systems without the choice, which are light.
     const QSettings personalize(
-        QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+        QStringLiteral(
+            "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
         QSettings::NativeFormat);
     return personalize.value(QStringLiteral("AppsUseLightTheme"), 1).toInt() == 0;
 #else
@@ -26,12 +26,12 @@ bool systemPrefersDark()
 #endif
 }
 
-void setDarkTitleBar(QWidget* window, bool dark)
-{
+void setDarkTitleBar(QWidget* window, bool dark) {
 #ifdef _WIN32
     constexpr DWORD kUseImmersiveDarkMode = 20;  // DWMWA_USE_IMMERSIVE_DARK_MODE
     const BOOL value = dark ? TRUE : FALSE;
-    DwmSetWindowAttribute(reinterpret_cast<HWND>(window->winId()), kUseImmersiveDarkMode, &value, sizeof value);
+    DwmSetWindowAttribute(reinterpret_cast<HWND>(window->winId()), kUseImmersiveDarkMode, &value,
+                          sizeof value);
 #else
     (void)window;
     (void)dark;

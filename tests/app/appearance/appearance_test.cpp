@@ -16,8 +16,7 @@ using namespace kivrel;
 
 namespace {
 
-QString golden(const QString& name)
-{
+QString golden(const QString& name) {
     QFile file(QStringLiteral(":/golden/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -25,11 +24,11 @@ QString golden(const QString& name)
 }
 
 // Makes the system ask for dark or light colours, the way each platform tells it.
-void setSystemDark(bool dark)
-{
+void setSystemDark(bool dark) {
 #ifdef _WIN32
     QSettings personalize(
-        QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+        QStringLiteral(
+            "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
         QSettings::NativeFormat);
     personalize.setValue(QStringLiteral("AppsUseLightTheme"), dark ? 0 : 1);
     personalize.sync();
@@ -50,8 +49,7 @@ class AppearanceTest : public QObject {
     void init() { appSettings().clear(); }
     void cleanupTestCase() { appSettings().clear(); }
 
-    void storeIsTheProgramsOwn()
-    {
+    void storeIsTheProgramsOwn() {
         QSettings store = appSettings();
         QCOMPARE(store.organizationName(), QStringLiteral("Kivrel"));
         QCOMPARE(store.applicationName(), QStringLiteral("Kivrel"));
@@ -59,14 +57,12 @@ class AppearanceTest : public QObject {
         QCOMPARE(store.scope(), QSettings::UserScope);
     }
 
-    void valueWrittenIsSeenByTheNextReader()
-    {
+    void valueWrittenIsSeenByTheNextReader() {
         appSettings().setValue(settings_key::theme, QStringLiteral("dark"));
         QCOMPARE(appSettings().value(settings_key::theme).toString(), QStringLiteral("dark"));
     }
 
-    void themeDecision_data()
-    {
+    void themeDecision_data() {
         QTest::addColumn<QVariant>("saved");
         QTest::addColumn<bool>("systemDark");
         QTest::addColumn<bool>("dark");
@@ -81,8 +77,7 @@ class AppearanceTest : public QObject {
         QTest::newRow("unknown follows the system") << QVariant("sepia") << false << false;
     }
 
-    void themeDecision()
-    {
+    void themeDecision() {
         QFETCH(QVariant, saved);
         QFETCH(bool, systemDark);
         QFETCH(bool, dark);
@@ -94,8 +89,7 @@ class AppearanceTest : public QObject {
         setSystemDark(false);
     }
 
-    void languageDecision_data()
-    {
+    void languageDecision_data() {
         QTest::addColumn<QVariant>("saved");
         QTest::addColumn<QString>("language");
         const QString system = QLocale::system().name().left(2);
@@ -108,8 +102,7 @@ class AppearanceTest : public QObject {
         QTest::newRow("Auto is a code, not auto") << QVariant("Auto") << "Auto";
     }
 
-    void languageDecision()
-    {
+    void languageDecision() {
         QFETCH(QVariant, saved);
         QFETCH(QString, language);
         if (saved.isValid())
@@ -117,8 +110,7 @@ class AppearanceTest : public QObject {
         QCOMPARE(uiLanguage(), language);
     }
 
-    void systemLocaleIsCutToTwoLetters()
-    {
+    void systemLocaleIsCutToTwoLetters() {
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         // The system locale does not follow setDefault; its name is what the rule cuts.
@@ -127,8 +119,7 @@ class AppearanceTest : public QObject {
         QLocale::setDefault(before);
     }
 
-    void environmentLanguageWins()
-    {
+    void environmentLanguageWins() {
         appSettings().setValue(settings_key::language, QStringLiteral("en"));
         qputenv("KIVREL_LANG", "ko");
         QCOMPARE(runLanguage(), QStringLiteral("ko"));
@@ -138,8 +129,7 @@ class AppearanceTest : public QObject {
         QCOMPARE(runLanguage(), QStringLiteral("en"));
     }
 
-    void translationFiles_data()
-    {
+    void translationFiles_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QString>("cancel");
@@ -150,8 +140,7 @@ class AppearanceTest : public QObject {
         QTest::newRow("pt falls back to English") << "pt" << true << "Cancel";
     }
 
-    void translationFiles()
-    {
+    void translationFiles() {
         QFETCH(QString, language);
         QFETCH(bool, loaded);
         QFETCH(QString, cancel);
@@ -163,14 +152,12 @@ class AppearanceTest : public QObject {
         QApplication::removeTranslator(&translator);
     }
 
-    void styleSheetsAreExact()
-    {
+    void styleSheetsAreExact() {
         QCOMPARE(lightStyleSheet(), golden(QStringLiteral("light.qss")));
         QCOMPARE(darkStyleSheet(), golden(QStringLiteral("dark.qss")));
     }
 
-    void styleSheetsShareTheirRules()
-    {
+    void styleSheetsShareTheirRules() {
         const QStringList light = lightStyleSheet().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList dark = darkStyleSheet().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(light.size(), 46);
@@ -182,8 +169,7 @@ class AppearanceTest : public QObject {
                 QVERIFY(c.unicode() < 128);
     }
 
-    void appearanceFollowsTheSettings()
-    {
+    void appearanceFollowsTheSettings() {
         auto* app = qApp;
         appSettings().setValue(settings_key::theme, QStringLiteral("dark"));
         applyAppearance(app);
@@ -211,14 +197,15 @@ class AppearanceTest : public QObject {
 
     void themeResourceRegistersOnce() { QCOMPARE(registerThemeResource(), 1); }
 
-    void caretPictures()
-    {
+    void caretPictures() {
         for (const char* name : {"caret-down.svg", "caret-down-light.svg"})
             QCOMPARE(QImage(QStringLiteral(":/kivtheme/") + QLatin1String(name)).size(), QSize(10, 10));
 #ifndef _WIN32
         // The Windows build serves the pictures rendered to PNG.
-        for (const auto& [name, colour] : {std::pair{"caret-down.svg", "#8A7A4A"},
-                                           std::pair{"caret-down-light.svg", "#C9B98A"}}) {
+        for (const auto& [name, colour] : {std::pair{"caret-down.svg", "#8A7A4A"}, std::pair {
+                                               "caret-down-light.svg",
+                                               "#C9B98A"
+                                           }}) {
             QFile file(QStringLiteral(":/kivtheme/") + QLatin1String(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray svg = file.readAll();
@@ -233,7 +220,9 @@ class AppearanceTest : public QObject {
 #endif
     }
 
-    void titleBarOfNoWindowIsNothing() { applyTitleBarTheme(nullptr); }
+    void titleBarOfNoWindowIsNothing() {
+        applyTitleBarTheme(nullptr);
+    }
 };
 
 QTEST_MAIN(AppearanceTest)

@@ -1,0 +1,1 @@
+kivrel_add_qt_test(artwork_test SOURCES artwork/artwork_test.cpp)
