@@ -40,6 +40,11 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   set_property(TARGET kiv::sodium APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS SODIUM_STATIC)
   # libsodium's random bytes use the system's RtlGenRandom (advapi32).
   set_property(TARGET kiv::sodium APPEND PROPERTY INTERFACE_LINK_LIBRARIES advapi32)
+  # The 7-Zip engine, cross-built from Debian's source package by the same script.
+  set(KIV_ENGINE_DLL "${KIV_WINDEPS}/bin/7z.dll")
+  if(NOT EXISTS "${KIV_ENGINE_DLL}")
+    message(FATAL_ERROR "Missing ${KIV_ENGINE_DLL}: run scripts/build-windows-deps.sh")
+  endif()
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(KIV_PC_ZSTD REQUIRED IMPORTED_TARGET libzstd)
@@ -53,5 +58,25 @@ else()
   add_library(kiv::zlib ALIAS ZLIB::ZLIB)
   add_library(kiv::bz2 ALIAS BZip2::BZip2)
 endif()
+
+# The Windows programs load the engine only from their own folder: a copy of it goes beside the
+# target's executable (one copy per folder). Elsewhere the system's engine is used.
+function(kiv_place_engine target)
+  if(NOT KIV_ENGINE_DLL)
+    return()
+  endif()
+  get_target_property(_dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT _dir)
+    set(_dir "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+  string(MAKE_C_IDENTIFIER "kiv_engine_${_dir}" _copy)
+  if(NOT TARGET ${_copy})
+    add_custom_command(OUTPUT "${_dir}/7z.dll"
+      COMMAND "${CMAKE_COMMAND}" -E copy "${KIV_ENGINE_DLL}" "${_dir}/7z.dll"
+      DEPENDS "${KIV_ENGINE_DLL}" VERBATIM)
+    add_custom_target(${_copy} DEPENDS "${_dir}/7z.dll")
+  endif()
+  add_dependencies(${target} ${_copy})
+endfunction()
 
 find_package(Threads REQUIRED)

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Cross-builds the C libraries the Windows x64 build links against (zstd, liblzma, libsodium, zlib,
-# libbz2) as static MinGW-w64 archives, from Debian's own source packages. The result lives outside
-# the repository and is rebuilt only when one of the Debian source versions (or the recipe) changes.
+# libbz2) as static MinGW-w64 archives, and the 7-Zip engine the programs load at run time (bin/7z.dll),
+# from Debian's own source packages. The result lives outside the repository; the libraries and the
+# engine each carry a stamp and are rebuilt only when their Debian source versions (or recipe) change.
 #
-#   prefix:   ${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}   (include/, lib/)
+#   prefix:   ${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}   (include/, lib/, bin/)
 #   work dir: <prefix>-src   (sources, build.log, staging prefix)
 #
 # KIVREL_WINDEPS_FORCE=1 rebuilds even when the stamp matches.
 set -Eeuo pipefail
 shopt -s inherit_errexit
 
-# Bump when the way the libraries are built changes, so existing prefixes get rebuilt.
+# Bump when the way the libraries (or the engine) are built changes, so existing prefixes get rebuilt.
 recipe=1
+engine_recipe=1
 
 triple=x86_64-w64-mingw32
 cc=$triple-gcc-posix
 cxx=$triple-g++-posix
 ar=$triple-ar
 ranlib=$triple-ranlib
+windres=$triple-windres
 cflags="-O2"
 
 prefix=${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}
@@ -26,11 +29,14 @@ prefix=${prefix%/}
 [[ $prefix == /* ]] || prefix="$PWD/$prefix"
 work="$prefix-src"
 stamp="$prefix/.kivrel-windeps-stamp"
+engine_stamp="$prefix/.kivrel-windeps-engine-stamp"
 log="$work/build.log"
 
-# Debian source package names, in build order.
+# Debian source package names, in build order; the engine comes from its own package.
 sources=(libzstd xz-utils libsodium zlib bzip2)
 libs=(libzstd.a liblzma.a libsodium.a libz.a libbz2.a)
+engine_source=7zip
+engine_file=bin/7z.dll
 
 say() { printf 'windeps: %s\n' "$*"; }
 die() { printf 'windeps: error: %s\n' "$*" >&2; exit 1; }
@@ -134,9 +140,9 @@ ensure_deb_src() {
 # first. Reads only the local indexes (one apt-cache call, well under a second): no network.
 offered_versions() {
   local all name vers v sorted i
-  all=$(apt-cache showsrc --only-source "${sources[@]}" 2>/dev/null |
+  all=$(apt-cache showsrc --only-source "${sources[@]}" "$engine_source" 2>/dev/null |
     awk '/^Package: /{ p = $2 } /^Version: /{ print p, $2 }' | sort -u) || true
-  for name in "${sources[@]}"; do
+  for name in "${sources[@]}" "$engine_source"; do
     vers=$(echo "$all" | awk -v n="$name" '$1 == n { print $2 }')
     [ -n "$vers" ] || return 1
     # Insertion sort by Debian version order; there are only a few versions per package.
@@ -161,23 +167,35 @@ summary() { echo "$1" | awk 'NF { printf "%s%s=%s", (n++ ? " " : ""), $1, $2 }';
 # downloaded), for information only.
 want_stamp() {
   printf 'recipe %s\ncompiler %s\n' "$recipe" "$cc"
-  newest_versions "$1" | sed 's/^/offered /'
+  newest_versions "$1" | awk -v e="$engine_source" '$1 != e' | sed 's/^/offered /'
 }
 
-is_current() {
+want_engine_stamp() {
+  printf 'recipe %s\ncompiler %s\n' "$engine_recipe" "$cxx"
+  newest_versions "$1" | awk -v e="$engine_source" '$1 == e' | sed 's/^/offered /'
+}
+
+libs_current() {
   [ -f "$stamp" ] || return 1
   local l
   for l in "${libs[@]}"; do [ -f "$prefix/lib/$l" ] || return 1; done
   [ "$(grep -v '^built ' "$stamp")" = "$(want_stamp "$1")" ]
 }
 
-# Fast path: no apt-get update, no locking, just the local indexes and the stamp.
+engine_current() {
+  [ -f "$engine_stamp" ] && [ -f "$prefix/$engine_file" ] &&
+    [ "$(grep -v '^built ' "$engine_stamp")" = "$(want_engine_stamp "$1")" ]
+}
+
+is_current() { libs_current "$1" && engine_current "$1"; }
+
+# Fast path: no apt-get update, no locking, just the local indexes and the stamps.
 if [ "${KIVREL_WINDEPS_FORCE:-0}" != 1 ] && have_deb_src && offered=$(offered_versions) && is_current "$offered"; then
-  say "up to date in $prefix ($(summary "$(grep '^built ' "$stamp" | cut -d' ' -f2-)"))"
+  say "up to date in $prefix ($(summary "$(cat "$stamp" "$engine_stamp" | grep '^built ' | cut -d' ' -f2-)"))"
   exit 0
 fi
 
-for tool in "$cc" "$cxx" "$ar" "$ranlib" make; do
+for tool in "$cc" "$cxx" "$ar" "$ranlib" "$windres" make; do
   command -v "$tool" >/dev/null || die "$tool not found (scripts/setup.sh installs the MinGW-w64 toolchain)"
 done
 
@@ -225,9 +243,8 @@ on_error() {
 trap on_error ERR
 
 jobs=$(nproc 2>/dev/null || echo 4)
-stage="$work/stage"
-rm -rf "$stage" "$work/src"
-mkdir -p "$stage/include" "$stage/lib" "$work/src"
+rm -rf "$work/src"
+mkdir -p "$work/src"
 
 built=""
 
@@ -257,71 +274,111 @@ fetch() {
   return 1
 }
 
-# Cross-configure shared by the autotools packages; the build triple keeps configure from trying to
-# run the Windows binaries it compiles.
-cross_env=(CC="$cc" CXX="$cxx" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags")
-build_triple=$(cc -dumpmachine 2>/dev/null || gcc -dumpmachine)
-host_args=(--host="$triple" --build="$build_triple")
+# The static libraries, staged in a fresh prefix that replaces the old one whole, so an interrupted
+# run never leaves a half-updated one behind.
+build_libraries() {
+  local stage="$work/stage"
+  rm -rf "$stage"
+  mkdir -p "$stage/include" "$stage/lib"
 
-# --- zstd: the library only, single-threaded, no legacy formats (we only use the one-shot API).
-fetch libzstd
-make -C "$d/lib" -j"$jobs" libzstd.a CC="$cc" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags" \
-  ZSTD_LEGACY_SUPPORT=0 ZSTD_MULTITHREAD_SUPPORT=0 V=1 >>"$log" 2>&1
-cp "$d/lib/libzstd.a" "$stage/lib/"
-cp "$d/lib/zstd.h" "$d/lib/zstd_errors.h" "$d/lib/zdict.h" "$stage/include/"
+  # Cross-configure shared by the autotools packages; the build triple keeps configure from trying to
+  # run the Windows binaries it compiles.
+  cross_env=(CC="$cc" CXX="$cxx" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags")
+  build_triple=$(cc -dumpmachine 2>/dev/null || gcc -dumpmachine)
+  host_args=(--host="$triple" --build="$build_triple")
 
-# --- xz-utils: liblzma only.
-fetch xz-utils
-(cd "$d" && ./configure "${host_args[@]}" --prefix=/ --disable-shared --enable-static \
-  --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
-  --disable-scripts --disable-doc --disable-nls "${cross_env[@]}") >>"$log" 2>&1
-make -C "$d/src/liblzma" -j"$jobs" >>"$log" 2>&1
-cp "$d/src/liblzma/.libs/liblzma.a" "$stage/lib/"
-mkdir -p "$stage/include/lzma"
-cp "$d/src/liblzma/api/lzma.h" "$stage/include/"
-cp "$d"/src/liblzma/api/lzma/*.h "$stage/include/lzma/"
+  # --- zstd: the library only, single-threaded, no legacy formats (we only use the one-shot API).
+  fetch libzstd
+  make -C "$d/lib" -j"$jobs" libzstd.a CC="$cc" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags" \
+    ZSTD_LEGACY_SUPPORT=0 ZSTD_MULTITHREAD_SUPPORT=0 V=1 >>"$log" 2>&1
+  cp "$d/lib/libzstd.a" "$stage/lib/"
+  cp "$d/lib/zstd.h" "$d/lib/zstd_errors.h" "$d/lib/zdict.h" "$stage/include/"
 
-# --- libsodium.
-fetch libsodium
-(cd "$d" && autoreconf -fi && ./configure "${host_args[@]}" --prefix=/ --disable-shared \
-  --enable-static "${cross_env[@]}") >>"$log" 2>&1
-make -C "$d/src/libsodium" -j"$jobs" >>"$log" 2>&1
-cp "$d/src/libsodium/.libs/libsodium.a" "$stage/lib/"
-cp "$d/src/libsodium/include/sodium.h" "$stage/include/"
-mkdir -p "$stage/include/sodium"
-cp "$d"/src/libsodium/include/sodium/*.h "$stage/include/sodium/"
+  # --- xz-utils: liblzma only.
+  fetch xz-utils
+  (cd "$d" && ./configure "${host_args[@]}" --prefix=/ --disable-shared --enable-static \
+    --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
+    --disable-scripts --disable-doc --disable-nls "${cross_env[@]}") >>"$log" 2>&1
+  make -C "$d/src/liblzma" -j"$jobs" >>"$log" 2>&1
+  cp "$d/src/liblzma/.libs/liblzma.a" "$stage/lib/"
+  mkdir -p "$stage/include/lzma"
+  cp "$d/src/liblzma/api/lzma.h" "$stage/include/"
+  cp "$d"/src/liblzma/api/lzma/*.h "$stage/include/lzma/"
 
-# --- zlib: Debian's repacked tarball drops win32/, so use the portable configure, which knows MinGW
-# from CHOST; static archive only.
-fetch zlib
-(cd "$d" && CHOST="$triple" CC="$cc" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags" ./configure --static &&
-  make -j"$jobs" libz.a) >>"$log" 2>&1
-cp "$d/libz.a" "$stage/lib/"
-cp "$d/zlib.h" "$d/zconf.h" "$stage/include/"
+  # --- libsodium.
+  fetch libsodium
+  (cd "$d" && autoreconf -fi && ./configure "${host_args[@]}" --prefix=/ --disable-shared \
+    --enable-static "${cross_env[@]}") >>"$log" 2>&1
+  make -C "$d/src/libsodium" -j"$jobs" >>"$log" 2>&1
+  cp "$d/src/libsodium/.libs/libsodium.a" "$stage/lib/"
+  cp "$d/src/libsodium/include/sodium.h" "$stage/include/"
+  mkdir -p "$stage/include/sodium"
+  cp "$d"/src/libsodium/include/sodium/*.h "$stage/include/sodium/"
 
-# --- bzip2: upstream has no MinGW build, so compile the library sources directly.
-fetch bzip2
-objs=()
-for f in blocksort huffman crctable randtable compress decompress bzlib; do
-  "$cc" $cflags -Wall -D_FILE_OFFSET_BITS=64 -c "$d/$f.c" -o "$d/$f.o" >>"$log" 2>&1 &
-  objs+=("$d/$f.o")
-done
-for _ in "${objs[@]}"; do wait -n; done
-rm -f "$d/libbz2.a"
-"$ar" rc "$d/libbz2.a" "${objs[@]}" >>"$log" 2>&1
-"$ranlib" "$d/libbz2.a" >>"$log" 2>&1
-cp "$d/libbz2.a" "$stage/lib/"
-cp "$d/bzlib.h" "$stage/include/"
+  # --- zlib: Debian's repacked tarball drops win32/, so use the portable configure, which knows MinGW
+  # from CHOST; static archive only.
+  fetch zlib
+  (cd "$d" && CHOST="$triple" CC="$cc" AR="$ar" RANLIB="$ranlib" CFLAGS="$cflags" ./configure --static &&
+    make -j"$jobs" libz.a) >>"$log" 2>&1
+  cp "$d/libz.a" "$stage/lib/"
+  cp "$d/zlib.h" "$d/zconf.h" "$stage/include/"
 
-current="install"
-{
-  want_stamp "$offered"
-  printf '%s' "$built" | sed 's/^/built /'
-} >"$stage/.kivrel-windeps-stamp"
-# Swap the finished prefix in whole, so an interrupted run never leaves a half-updated one behind.
-rm -rf "$prefix.old"
-if [ -e "$prefix" ]; then mv "$prefix" "$prefix.old"; fi
-mv "$stage" "$prefix"
-rm -rf "$prefix.old" "$work/src"
+  # --- bzip2: upstream has no MinGW build, so compile the library sources directly.
+  fetch bzip2
+  objs=()
+  for f in blocksort huffman crctable randtable compress decompress bzlib; do
+    "$cc" $cflags -Wall -D_FILE_OFFSET_BITS=64 -c "$d/$f.c" -o "$d/$f.o" >>"$log" 2>&1 &
+    objs+=("$d/$f.o")
+  done
+  for _ in "${objs[@]}"; do wait -n; done
+  rm -f "$d/libbz2.a"
+  "$ar" rc "$d/libbz2.a" "${objs[@]}" >>"$log" 2>&1
+  "$ranlib" "$d/libbz2.a" >>"$log" 2>&1
+  cp "$d/libbz2.a" "$stage/lib/"
+  cp "$d/bzlib.h" "$stage/include/"
+
+  current="install"
+  {
+    want_stamp "$offered"
+    printf '%s' "$built" | sed 's/^/built /'
+  } >"$stage/.kivrel-windeps-stamp"
+  # The engine is stamped on its own and stays when only the libraries change.
+  if [ -f "$prefix/$engine_file" ] && [ -f "$engine_stamp" ]; then
+    mkdir -p "$stage/$(dirname "$engine_file")"
+    cp "$prefix/$engine_file" "$stage/$engine_file"
+    cp "$engine_stamp" "$stage/"
+  fi
+  rm -rf "$prefix.old"
+  if [ -e "$prefix" ]; then mv "$prefix" "$prefix.old"; fi
+  mv "$stage" "$prefix"
+  rm -rf "$prefix.old"
+}
+
+# The 7-Zip engine as one DLL with every format handler; Debian's source ships without the RAR
+# decoders, so RAR archives list and give their stored members only, as with Debian's own engine.
+# It imports only system DLLs. The makefile compiles with -Werror.
+build_engine() {
+  local dll new="$prefix/$engine_file.new"
+  fetch "$engine_source"
+  make -C "$d/CPP/7zip/Bundles/Format7zF" -f makefile.gcc -j"$jobs" IS_MINGW=1 IS_X64=1 DISABLE_RAR_COMPRESS=1 \
+    CC="$cc" CXX="$cxx" RC="$windres" CROSS_COMPILE="$triple-" >>"$log" 2>&1
+  dll="$d/CPP/7zip/Bundles/Format7zF/_o/7z.dll"
+  current="install"
+  mkdir -p "$(dirname "$new")"
+  cp "$dll" "$new"
+  # The DLL first, then its stamp: a stamp never vouches for a file that is not complete.
+  rm -f "$engine_stamp"
+  mv "$new" "$prefix/$engine_file"
+  {
+    want_engine_stamp "$offered"
+    printf '%s' "$built" | grep "^$engine_source " | sed 's/^/built /'
+  } >"$engine_stamp.new"
+  mv "$engine_stamp.new" "$engine_stamp"
+}
+
+force=${KIVREL_WINDEPS_FORCE:-0}
+if [ "$force" = 1 ] || ! libs_current "$offered"; then build_libraries; fi
+if [ "$force" = 1 ] || ! engine_current "$offered"; then build_engine; fi
+rm -rf "$work/src"
 trap - ERR
 say "done: $prefix ($(summary "$built"))"

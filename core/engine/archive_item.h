@@ -9,7 +9,7 @@ namespace kiv::engine {
 // One item of an archive as the engine lists it.
 struct ArchiveItem {
     std::uint32_t index = 0;  // the engine's item index
-    std::string path;         // UTF-8 with the engine's separators; the archive's stem for unnamed content
+    std::string path;         // UTF-8 with '/' separators; the archive's stem for unnamed content
     std::uint64_t size = 0;
     std::optional<std::int64_t> mtimeTicks;  // 100-nanosecond ticks since 1970-01-01 UTC
     bool isDir = false;

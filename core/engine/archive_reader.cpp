@@ -9,6 +9,7 @@
 #include "engine/file_streams.h"
 #include "engine/format_probe.h"
 #include "engine/open_callback.h"
+#include "engine/platform.h"
 #include "engine/result_text.h"
 
 namespace kiv::engine {
@@ -112,6 +113,7 @@ void ArchiveReader::readItems(const fs::path& archive) {
         ArchiveItem item;
         item.index = i;
         item.path = property(i, kpidPath).text().value_or("");
+        std::replace(item.path.begin(), item.path.end(), platform::kEngineSeparator, '/');
         if (item.path.empty() && format_->keepsName) {
             item.path = toUtf8Generic(archive.stem());
         }

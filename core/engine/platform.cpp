@@ -17,8 +17,15 @@ namespace fs = std::filesystem;
 
 #ifdef _WIN32
 
+// Never by the default search order, which looks in the current folder and on PATH, where anyone
+// may have put a file of that name. A path loads exactly that file, its own imports coming from its
+// folder and the system's; a bare name is looked for in the program's folder and the system's.
 SharedLibrary::SharedLibrary(const fs::path& path) {
-    HMODULE module = LoadLibraryW(path.c_str());
+    fs::path file = path.has_parent_path() ? fs::absolute(path) : path;
+    file.make_preferred();  // the loader wants backslashes
+    const DWORD search = file.is_absolute() ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
+                                            : LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
+    HMODULE module = LoadLibraryExW(file.c_str(), nullptr, search);
     if (module == nullptr) {
         throw Error("cannot load " + toUtf8Generic(path) + " (Windows error " +
                     std::to_string(GetLastError()) + ")");

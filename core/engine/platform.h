@@ -33,12 +33,19 @@ std::filesystem::path programFolder();
 
 // The engine's file names to look for beside the program, in order of preference.
 std::vector<std::string> engineNamesBesideProgram();
-// What to load when none of them is there: a name for the system's own library search, or the
-// distribution's absolute path.
+// What to load when none of them is there: a bare name, looked for only in the program's folder and
+// the system's (never the current folder or PATH), or the distribution's absolute path.
 std::string engineFallback();
 
 // The library that exports SysAllocString and its kin; empty when the engine exports them itself.
 std::string stringAllocatorLibrary();
+
+// The separator in the item paths that the engine hands out: the system's own.
+#ifdef _WIN32
+inline constexpr char kEngineSeparator = '\\';
+#else
+inline constexpr char kEngineSeparator = '/';
+#endif
 
 // Bytes of the value union inside the engine's property variant: Windows uses the system's
 // definition, whose union holds count-and-pointer pairs; elsewhere the engine defines a union of

@@ -97,9 +97,8 @@ TEST_F(UniformReaderSafety, NothingLandsOutsideTheDestination) {
         SCOPED_TRACE(c.label);
         const fs::path archive = dir / "in" / (c.tar ? "a.tar" : "a.zip");
         test::writeFile(archive, c.tar ? test::tarArchive(c.tarMembers) : test::zipArchive(c.zip));
-        Reader reader(archive, "", 0);
         try {
-            reader.extractAll(dest, {});
+            Reader(archive, "", 0).extractAll(dest, {});  // closed before the archive is removed (Windows)
             EXPECT_EQ(c.unsafeName, "") << "extracted";
         } catch (const Corrupted& error) {
             EXPECT_EQ(std::string(error.what()), "corrupted archive: unsafe entry path: " + c.unsafeName);

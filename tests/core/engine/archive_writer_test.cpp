@@ -6,6 +6,7 @@
 
 #include "any/engine_support.h"
 #include "common/errors.h"
+#include "common/paths.h"
 #include "engine/archive_out_stream.h"
 #include "engine/archive_writer.h"
 #include "engine/com_object.h"
@@ -39,9 +40,8 @@ class EngineArchiveWriter : public ::testing::Test {
 
     // Everything "7z l -slt" says, one block of "key = value" lines per item.
     std::string technicalListing(const fs::path& archive, const std::string& password = "-p") const {
-        return test::toolOutput(dir.path(), {"7z", "l", "-slt", password, toUtf8(archive)});
+        return test::toolOutput(dir.path(), {"7z", "l", "-slt", password, toUtf8Generic(archive.filename())});
     }
-    static std::string toUtf8(const fs::path& path) { return path.string(); }
 
     test::TempDir dir;
 };

@@ -2,24 +2,27 @@
 
 #include "any/engine_support.h"
 #include "common/errors.h"
+#include "engine/platform.h"
 
 namespace kiv::test {
 
 #ifdef _WIN32
-bool engineExpected() {
-    return false;
-}
 std::filesystem::path libraryThatIsNotAnEngine() {
     return "kernel32.dll";
 }
 #else
-bool engineExpected() {
-    return true;
-}
 std::filesystem::path libraryThatIsNotAnEngine() {
     return "libz.so.1";
 }
 #endif
+
+std::filesystem::path engineFile() {
+#ifdef KIV_TEST_ENGINE_FILE
+    return KIV_TEST_ENGINE_FILE;
+#else
+    return engine::platform::engineFallback();
+#endif
+}
 
 bool engineLoads() {
     try {

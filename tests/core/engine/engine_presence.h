@@ -1,5 +1,5 @@
-// Whether the 7-Zip engine can be used here. The Windows build runs its tests under Wine, where no
-// engine is installed: engine tests skip there and must run everywhere else.
+// The 7-Zip engine in the tests: every build has one (the system's natively, a copy beside each
+// test program on Windows), so a test that needs it fails when it does not load.
 #pragma once
 
 #include <filesystem>
@@ -8,20 +8,14 @@
 
 namespace kiv::test {
 
-bool engineExpected();
 bool engineLoads();
+
+// An engine file that a test may copy elsewhere.
+std::filesystem::path engineFile();
 
 // A shared library that every system has and that is not a 7-Zip engine.
 std::filesystem::path libraryThatIsNotAnEngine();
 
 }  // namespace kiv::test
 
-#define KIV_REQUIRE_ENGINE()                                              \
-    do {                                                                  \
-        if (!::kiv::test::engineLoads()) {                                \
-            if (::kiv::test::engineExpected()) {                          \
-                FAIL() << "the 7-Zip engine does not load";               \
-            }                                                             \
-            GTEST_SKIP() << "no 7-Zip engine in this environment (Wine)"; \
-        }                                                                 \
-    } while (false)
+#define KIV_REQUIRE_ENGINE() ASSERT_TRUE(::kiv::test::engineLoads()) << "the 7-Zip engine does not load"

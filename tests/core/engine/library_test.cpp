@@ -14,7 +14,7 @@ namespace {
 
 TEST(EngineLibrary, ReadsTheFormatTableOfTheInstalledEngine) {
     KIV_REQUIRE_ENGINE();
-    const Library library(platform::engineFallback());
+    const Library library(test::engineFile());
     for (const char* name : {"zip", "7z", "Rar", "tar", "gzip", "bzip2", "xz", "Iso", "Cab", "wim"}) {
         EXPECT_NE(library.findFormat(name), nullptr) << name;
     }

@@ -10,6 +10,11 @@
 #include "engine/platform.h"
 #include "engine_presence.h"
 #include "support/files.h"
+#include "support/temp_dir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace kiv::any {
 namespace {
@@ -18,13 +23,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLoadFailure = "cannot load 7-Zip engine (7zip.dll): ";
 
-// Removes what the test put beside the program, whatever happens.
+// Removes what the test put beside the program, whatever happens. Windows cannot remove a library
+// that is loaded, so the engine's copy stays until the next run, which removes it first (nothing else
+// puts files into this program's folder).
 class BesideProgram {
   public:
     explicit BesideProgram(const std::string& name) : path_(engine::platform::programFolder() / name) {
-        if (fs::exists(path_)) {
-            throw std::runtime_error("already beside the test program: " + path_.string());
-        }
+        fs::remove(path_);
     }
     ~BesideProgram() {
         std::error_code ignored;
@@ -47,6 +52,47 @@ std::string loadFailure() {
     return "";
 }
 
+#ifdef _WIN32
+// Runs in `folder` with it first on PATH, as a user does who opens a downloaded folder.
+class InFolderAndOnPath {
+  public:
+    explicit InFolderAndOnPath(const fs::path& folder) : folder_(fs::current_path()) {
+        wchar_t buffer[32768];
+        const DWORD length = GetEnvironmentVariableW(L"PATH", buffer, 32768);
+        path_.assign(buffer, length < 32768 ? length : 0);
+        SetEnvironmentVariableW(L"PATH", (folder.wstring() + L";" + path_).c_str());
+        fs::current_path(folder);
+    }
+    ~InFolderAndOnPath() {
+        std::error_code ignored;
+        fs::current_path(folder_, ignored);
+        SetEnvironmentVariableW(L"PATH", path_.c_str());
+    }
+    InFolderAndOnPath(const InFolderAndOnPath&) = delete;
+    InFolderAndOnPath& operator=(const InFolderAndOnPath&) = delete;
+
+  private:
+    fs::path folder_;
+    std::wstring path_;
+};
+
+// An engine in the current folder or on PATH is not one the user chose for the program.
+void expectPlantedEnginesIgnored() {
+    test::TempDir planted;
+    for (const std::string& name : engine::platform::engineNamesBesideProgram()) {
+        fs::copy_file(test::engineFile(), planted / name);
+    }
+    InFolderAndOnPath inside(planted.path());
+    EXPECT_EQ(enginePath(), engine::platform::engineFallback());
+    EXPECT_EQ(loadFailure().rfind(kLoadFailure, 0), 0u);
+}
+#else
+// The fallback is an absolute path: nothing is looked up.
+void expectPlantedEnginesIgnored() {
+    EXPECT_TRUE(fs::path(engine::platform::engineFallback()).is_absolute());
+}
+#endif
+
 // One sequence, because the engine stays loaded for the rest of the process once it loads.
 TEST(EngineLoading, FailsWithTheFixedMessageThenLoadsOnceAnEngineIsBesideTheProgram) {
     ASSERT_FALSE(engine::platform::programFolder().empty());
@@ -61,13 +107,10 @@ TEST(EngineLoading, FailsWithTheFixedMessageThenLoadsOnceAnEngineIsBesideTheProg
         // Tried again on the next call, not remembered.
         EXPECT_EQ(loadFailure().rfind(kLoadFailure, 0), 0u);
     }
-    if (!test::engineExpected()) {
-        EXPECT_EQ(loadFailure().rfind(kLoadFailure, 0), 0u);
-        GTEST_SKIP() << "no 7-Zip engine to put beside the program (Wine)";
-    }
+    expectPlantedEnginesIgnored();
     EXPECT_EQ(enginePath(), engine::platform::engineFallback());
     BesideProgram copy(firstName);
-    fs::copy_file(engine::platform::engineFallback(), copy.path());
+    fs::copy_file(test::engineFile(), copy.path());
     EXPECT_EQ(enginePath(), toUtf8Generic(copy.path()));
     const engine::Library& library = loadEngine();
     EXPECT_NE(library.findFormat("7z"), nullptr);
