@@ -112,8 +112,7 @@ void ArchiveReader::readItems(const fs::path& archive) {
     for (std::uint32_t i = 0; i < count; ++i) {
         ArchiveItem item;
         item.index = i;
-        item.path = property(i, kpidPath).text().value_or("");
-        std::replace(item.path.begin(), item.path.end(), platform::kEngineSeparator, '/');
+        item.path = platform::genericItemPath(property(i, kpidPath).text().value_or(""));
         if (item.path.empty() && format_->keepsName) {
             item.path = toUtf8Generic(archive.stem());
         }

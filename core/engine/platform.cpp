@@ -1,5 +1,6 @@
 #include "engine/platform.h"
 
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -23,8 +24,9 @@ namespace fs = std::filesystem;
 SharedLibrary::SharedLibrary(const fs::path& path) {
     fs::path file = path.has_parent_path() ? fs::absolute(path) : path;
     file.make_preferred();  // the loader wants backslashes
-    const DWORD search = file.is_absolute() ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
-                                            : LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
+    const DWORD search = file.is_absolute()
+                             ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
+                             : LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
     HMODULE module = LoadLibraryExW(file.c_str(), nullptr, search);
     if (module == nullptr) {
         throw Error("cannot load " + toUtf8Generic(path) + " (Windows error " +
@@ -64,6 +66,22 @@ std::string stringAllocatorLibrary() {
     return "oleaut32.dll";
 }
 
+std::string genericItemPath(std::string_view enginePath) {
+    constexpr std::string_view kBackslashInName = "\xEF\x81\x9C";  // U+F05C in UTF-8
+    std::string path;
+    path.reserve(enginePath.size());
+    for (std::string_view rest = enginePath; !rest.empty();) {
+        if (rest.starts_with(kBackslashInName)) {
+            path += '\\';
+            rest.remove_prefix(kBackslashInName.size());
+        } else {
+            path += rest.front() == '\\' ? '/' : rest.front();
+            rest.remove_prefix(1);
+        }
+    }
+    return path;
+}
+
 #else
 
 SharedLibrary::SharedLibrary(const fs::path& path) {
@@ -100,6 +118,10 @@ std::string engineFallback() {
 
 std::string stringAllocatorLibrary() {
     return {};
+}
+
+std::string genericItemPath(std::string_view enginePath) {
+    return std::string(enginePath);
 }
 
 #endif

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kiv::engine::platform {
@@ -40,12 +41,10 @@ std::string engineFallback();
 // The library that exports SysAllocString and its kin; empty when the engine exports them itself.
 std::string stringAllocatorLibrary();
 
-// The separator in the item paths that the engine hands out: the system's own.
-#ifdef _WIN32
-inline constexpr char kEngineSeparator = '\\';
-#else
-inline constexpr char kEngineSeparator = '/';
-#endif
+// An item path as the engine hands it out, with '/' separators. On Windows the engine separates with
+// '\\' and stands U+F05C in for a backslash that is part of a name (from an archive made elsewhere);
+// that one comes back as '\\', which the entry-name rules treat as a separator on every system.
+std::string genericItemPath(std::string_view enginePath);
 
 // Bytes of the value union inside the engine's property variant: Windows uses the system's
 // definition, whose union holds count-and-pointer pairs; elsewhere the engine defines a union of

@@ -24,8 +24,8 @@ namespace {
 // path, and the files must be named as the host knows them.
 std::string hostPath(const fs::path& path) {
     using UnixName = char* (*)(const wchar_t*);
-    const auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (unixName == nullptr) {
         throw std::runtime_error("Debian's tools run only under Wine");
     }
