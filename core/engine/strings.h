@@ -12,6 +12,12 @@
 
 namespace kiv::engine {
 
+// The engine's wide strings are UTF-16 on every system, also where wchar_t holds 32 bits: there a
+// character beyond the basic plane travels as a surrogate pair, in both directions. Malformed text
+// (lone surrogates included) raises std::system_error, as the UTF-8 conversions do.
+std::wstring toEngineWide(std::string_view utf8);
+std::string fromEngineWide(std::wstring_view units);
+
 class StringAllocator {
   public:
     StringAllocator(SysAllocStringFn allocateFn, SysFreeStringFn freeFn, SysStringByteLenFn byteLengthFn)
