@@ -1,0 +1,30 @@
+// The class factory of KivContextMenu. Not counted in objectCount: a factory that a client holds
+// without a server lock does not keep the library loaded.
+#pragma once
+
+#include <windows.h>
+#include <unknwn.h>
+
+#include "com_object.h"
+
+namespace kivshell {
+
+class Factory final : public ComObject<Factory, IClassFactory> {
+  public:
+    Factory() = default;
+    Factory(const Factory&) = delete;
+    Factory& operator=(const Factory&) = delete;
+
+    // outer not null -> CLASS_E_NOAGGREGATION; no memory -> E_OUTOFMEMORY; else the new object's
+    // QueryInterface(iid, out), after which the caller holds its only reference (or, for an iid
+    // it does not serve, the object is gone again).
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) noexcept override;
+    // Counts a lock in objectCount (TRUE) or takes one back (FALSE). S_OK.
+    STDMETHODIMP LockServer(BOOL lock) noexcept override;
+
+  private:
+    friend class ComObject<Factory, IClassFactory>;
+    ~Factory() = default;
+};
+
+}  // namespace kivshell

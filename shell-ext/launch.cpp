@@ -1,0 +1,26 @@
+#include "launch.h"
+
+#include <windows.h>
+
+#include "module_path.h"
+
+namespace kivshell {
+
+void launchGui(const std::wstring& arguments) {
+    const std::wstring folder = moduleDirectory();
+    if (folder.empty()) {
+        // Without our own folder the line would name a Kivrel.exe elsewhere.
+        return;
+    }
+    std::wstring line = L"\"" + folder + L"\\Kivrel.exe\" " + arguments;
+    // CreateProcessW may write into the command line, so it gets its own zero-terminated copy.
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+}  // namespace kivshell

@@ -1,0 +1,80 @@
+#include "stand_in_watch.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "shell_library.h"
+
+namespace kivshell::test {
+
+namespace {
+
+constexpr DWORD kBrokenRunBoundMs = 60'000;
+
+std::wstring readUtf16(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
+    return text;
+}
+
+}  // namespace
+
+void placeStandIn(const std::filesystem::path& libraryFolder) {
+    if (!CopyFileW(standInProgram().c_str(), (libraryFolder / L"Kivrel.exe").c_str(), FALSE)) {
+        throw std::runtime_error("cannot place the stand-in program");
+    }
+}
+
+StandInWatch::StandInWatch(const std::filesystem::path& recordFolder) {
+    static int serial = 0;
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial);
+    record_ = recordFolder / (L"launch-" + tag + L".txt");
+    const std::wstring eventName = L"kivrel-stand-in-" + tag;
+    event_ = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+    if (event_ == nullptr) {
+        throw std::runtime_error("cannot create the event");
+    }
+    SetEnvironmentVariableW(L"KIVREL_STAND_IN_RECORD", record_.c_str());
+    SetEnvironmentVariableW(L"KIVREL_STAND_IN_EVENT", eventName.c_str());
+}
+
+StandInWatch::~StandInWatch() {
+    SetEnvironmentVariableW(L"KIVREL_STAND_IN_RECORD", nullptr);
+    SetEnvironmentVariableW(L"KIVREL_STAND_IN_EVENT", nullptr);
+    CloseHandle(event_);
+}
+
+std::optional<Launch> StandInWatch::wait() {
+    if (WaitForSingleObject(event_, kBrokenRunBoundMs) != WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    const std::wstring text = readUtf16(record_);
+    const std::size_t newline = text.find(L'\n');
+    if (newline == std::wstring::npos) {
+        return std::nullopt;
+    }
+    return Launch{text.substr(0, newline), text.substr(newline + 1)};
+}
+
+std::vector<std::wstring> argumentWords(const std::wstring& commandLine) {
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(commandLine.c_str(), &count);
+    std::vector<std::wstring> out;
+    if (words == nullptr) {
+        return out;
+    }
+    for (int i = 0; i < count; ++i) {
+        out.emplace_back(words[i]);
+    }
+    LocalFree(words);
+    return out;
+}
+
+}  // namespace kivshell::test

@@ -1,0 +1,42 @@
+// Watching the stand-in desktop program that a copy of the extension starts.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kivshell::test {
+
+struct Launch {
+    std::wstring commandLine;    // exactly as the program received it
+    std::wstring currentFolder;  // the program's current folder at its start
+};
+
+// Puts the stand-in program beside a library copy as Kivrel.exe.
+void placeStandIn(const std::filesystem::path& libraryFolder);
+
+// Names a fresh record file and event in the environment, which the extension passes on to the
+// program it starts; wait() then returns what one start recorded.
+class StandInWatch {
+  public:
+    explicit StandInWatch(const std::filesystem::path& recordFolder);
+    ~StandInWatch();
+    StandInWatch(const StandInWatch&) = delete;
+    StandInWatch& operator=(const StandInWatch&) = delete;
+
+    // What the started program recorded; nothing when no program reported within a minute (a
+    // bound for a broken run, not a measurement).
+    std::optional<Launch> wait();
+
+  private:
+    std::filesystem::path record_;
+    HANDLE event_ = nullptr;
+};
+
+// The words a Windows program's argument list receives for a command line.
+std::vector<std::wstring> argumentWords(const std::wstring& commandLine);
+
+}  // namespace kivshell::test
