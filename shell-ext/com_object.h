@@ -3,8 +3,8 @@
 // allocate nothing and cannot throw.
 #pragma once
 
-#include <windows.h>
 #include <unknwn.h>
+#include <windows.h>
 
 namespace kivshell {
 
@@ -32,7 +32,9 @@ class ComObject : public Primary, public Others... {
         AddRef();
         return S_OK;
     }
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+    STDMETHODIMP_(ULONG) AddRef() noexcept override {
+        return static_cast<ULONG>(InterlockedIncrement(&refs_));
+    }
     // Destroys the object as Derived when the count reaches 0.
     STDMETHODIMP_(ULONG) Release() noexcept override {
         const LONG left = InterlockedDecrement(&refs_);

@@ -17,7 +17,9 @@ namespace {
 // and the extension stays out of the menu.
 constexpr wchar_t kStaticVerbKey[] = L"*\\shell\\Kivrel.Compress";
 
-HRESULT itemsAdded(unsigned count) { return MAKE_HRESULT(SEVERITY_SUCCESS, 0, count); }
+HRESULT itemsAdded(unsigned count) {
+    return MAKE_HRESULT(SEVERITY_SUCCESS, 0, count);
+}
 
 bool isExistingArchiveFile(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -51,9 +53,13 @@ class MenuInserter {
 
 }  // namespace
 
-KivContextMenu::KivContextMenu() noexcept { InterlockedIncrement(&objectCount); }
+KivContextMenu::KivContextMenu() noexcept {
+    InterlockedIncrement(&objectCount);
+}
 
-KivContextMenu::~KivContextMenu() { InterlockedDecrement(&objectCount); }
+KivContextMenu::~KivContextMenu() {
+    InterlockedDecrement(&objectCount);
+}
 
 STDMETHODIMP KivContextMenu::Initialize(PCIDLIST_ABSOLUTE, IDataObject* data, HKEY) noexcept {
     return comBoundary([&] { return initialize(data); });
@@ -149,6 +155,8 @@ HRESULT KivContextMenu::invokeCommand(const CMINVOKECOMMANDINFO* info) const {
     return S_OK;
 }
 
-STDMETHODIMP KivContextMenu::GetCommandString(UINT_PTR, UINT, UINT*, CHAR*, UINT) noexcept { return E_NOTIMPL; }
+STDMETHODIMP KivContextMenu::GetCommandString(UINT_PTR, UINT, UINT*, CHAR*, UINT) noexcept {
+    return E_NOTIMPL;
+}
 
 }  // namespace kivshell

@@ -2,8 +2,8 @@
 // desktop program for the chosen one. Used on the thread that created it (apartment model).
 #pragma once
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

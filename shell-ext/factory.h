@@ -2,8 +2,8 @@
 // without a server lock does not keep the library loaded.
 #pragma once
 
-#include <windows.h>
 #include <unknwn.h>
+#include <windows.h>
 
 #include "com_object.h"
 

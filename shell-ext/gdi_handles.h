@@ -36,9 +36,15 @@ class UniqueHandle {
     Handle handle_ = nullptr;
 };
 
-inline void deleteGdiObject(HGDIOBJ object) noexcept { DeleteObject(object); }
-inline void deleteDeviceContext(HDC context) noexcept { DeleteDC(context); }
-inline void destroyIcon(HICON icon) noexcept { DestroyIcon(icon); }
+inline void deleteGdiObject(HGDIOBJ object) noexcept {
+    DeleteObject(object);
+}
+inline void deleteDeviceContext(HDC context) noexcept {
+    DeleteDC(context);
+}
+inline void destroyIcon(HICON icon) noexcept {
+    DestroyIcon(icon);
+}
 
 using BitmapHandle = UniqueHandle<HBITMAP, deleteGdiObject>;
 using MemoryDc = UniqueHandle<HDC, deleteDeviceContext>;
@@ -47,7 +53,8 @@ using IconHandle = UniqueHandle<HICON, destroyIcon>;
 // Selects an object into a device context for a scope, then puts the previous one back.
 class ScopedSelection {
   public:
-    ScopedSelection(HDC context, HGDIOBJ object) noexcept : context_(context), previous_(SelectObject(context, object)) {}
+    ScopedSelection(HDC context, HGDIOBJ object) noexcept
+        : context_(context), previous_(SelectObject(context, object)) {}
     ~ScopedSelection() { SelectObject(context_, previous_); }
     ScopedSelection(const ScopedSelection&) = delete;
     ScopedSelection& operator=(const ScopedSelection&) = delete;

@@ -6,6 +6,15 @@
 
 namespace kivshell {
 
+namespace {
+
+// The longest command line CreateProcessW takes, its terminating zero included. Windows refuses a
+// longer one, but some compatibility layers cut it and start the program anyway, which would hand it
+// a wrong path; such a line is never passed on.
+constexpr std::size_t kLongestCommandLine = 32767;
+
+}  // namespace
+
 void launchGui(const std::wstring& arguments) {
     const std::wstring folder = moduleDirectory();
     if (folder.empty()) {
@@ -13,11 +22,15 @@ void launchGui(const std::wstring& arguments) {
         return;
     }
     std::wstring line = L"\"" + folder + L"\\Kivrel.exe\" " + arguments;
+    if (line.size() + 1 > kLongestCommandLine) {
+        return;
+    }
     // CreateProcessW may write into the command line, so it gets its own zero-terminated copy.
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process)) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }

@@ -6,8 +6,8 @@ namespace kivshell {
 
 BitmapHandle makeMenuBitmap() noexcept {
     const int size = GetSystemMetrics(SM_CXSMICON);
-    const IconHandle icon(
-        static_cast<HICON>(LoadImageW(dllInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+    const IconHandle icon(static_cast<HICON>(
+        LoadImageW(dllInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
     if (!icon) {
         return {};
     }

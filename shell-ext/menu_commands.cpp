@@ -8,8 +8,9 @@ namespace kivshell {
 namespace {
 
 // The desktop program's associable extensions, in its order.
-constexpr std::array<std::wstring_view, 13> kArchiveExtensions = {
-    L".kiv", L".zip", L".7z", L".rar", L".tar", L".gz", L".bz2", L".xz", L".iso", L".cab", L".wim", L".001", L".alz"};
+constexpr std::array<std::wstring_view, 13> kArchiveExtensions = {L".kiv", L".zip", L".7z", L".rar", L".tar",
+                                                                  L".gz",  L".bz2", L".xz", L".iso", L".cab",
+                                                                  L".wim", L".001", L".alz"};
 
 // A '&' in a menu text marks the next character as the item's access key; a file name's own '&'
 // must show as itself.

@@ -17,7 +17,8 @@ std::wstring modulePath() {
     // Start at the classic limit and grow: the library may be installed below a long path.
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(dllInstance, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD length =
+            GetModuleFileNameW(dllInstance, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) {
             return {};
         }

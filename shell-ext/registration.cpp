@@ -31,10 +31,13 @@ constexpr auto join(const wchar_t (&... parts)[N]) {
 
 constexpr wchar_t kDescription[] = L"Kivrel Shell Extension";
 constexpr auto kClassKey = join(L"Software\\Classes\\CLSID\\", kKivContextMenuClsidText);
-constexpr auto kServerKey = join(L"Software\\Classes\\CLSID\\", kKivContextMenuClsidText, L"\\InprocServer32");
+constexpr auto kServerKey =
+    join(L"Software\\Classes\\CLSID\\", kKivContextMenuClsidText, L"\\InprocServer32");
 constexpr auto kFileHandlerKey = join(L"Software\\Classes\\*\\shellex\\ContextMenuHandlers\\", L"Kivrel");
-constexpr auto kFolderHandlerKey = join(L"Software\\Classes\\Directory\\shellex\\ContextMenuHandlers\\", L"Kivrel");
-constexpr wchar_t kApprovedKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+constexpr auto kFolderHandlerKey =
+    join(L"Software\\Classes\\Directory\\shellex\\ContextMenuHandlers\\", L"Kivrel");
+constexpr wchar_t kApprovedKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
 
 // Sets a string value (with its terminating zero) in HKEY_CURRENT_USER\key, creating the key.
 bool writeString(const wchar_t* key, const wchar_t* name, std::wstring_view data) noexcept {
@@ -47,7 +50,9 @@ bool writeString(const wchar_t* key, const wchar_t* name, std::wstring_view data
            ERROR_SUCCESS;
 }
 
-void notifyShell() noexcept { SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); }
+void notifyShell() noexcept {
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
 
 }  // namespace
 

@@ -26,7 +26,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-STDAPI DllCanUnloadNow() { return InterlockedCompareExchange(&kivshell::objectCount, 0, 0) != 0 ? S_FALSE : S_OK; }
+STDAPI DllCanUnloadNow() {
+    return InterlockedCompareExchange(&kivshell::objectCount, 0, 0) != 0 ? S_FALSE : S_OK;
+}
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
     if (!IsEqualCLSID(clsid, kivshell::kKivContextMenuClsid)) {
@@ -40,6 +42,10 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
     return factory->QueryInterface(iid, out);
 }
 
-STDAPI DllRegisterServer() { return kivshell::registerServer(); }
+STDAPI DllRegisterServer() {
+    return kivshell::registerServer();
+}
 
-STDAPI DllUnregisterServer() { return kivshell::unregisterServer(); }
+STDAPI DllUnregisterServer() {
+    return kivshell::unregisterServer();
+}

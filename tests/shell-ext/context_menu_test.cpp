@@ -38,8 +38,8 @@ std::wstring expectedText(UINT offset, const std::wstring& stem) {
 class ContextMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const wchar_t* file : {L"photos.zip", L"a.zip", L"b.7z", L"c.zip", L"x.TAR.GZ", L".zip", L"notes.txt",
-                                    L"my.data\\readme", L"data.001"}) {
+        for (const wchar_t* file : {L"photos.zip", L"a.zip", L"b.7z", L"c.zip", L"x.TAR.GZ", L".zip",
+                                    L"notes.txt", L"my.data\\readme", L"data.001"}) {
             kiv::test::writeFile(at(file), std::string("x"));
         }
         for (const wchar_t* folder : {L"photos", L"my.photos", L"Tom&Jerry", L"archive.zip"}) {
@@ -56,7 +56,7 @@ class ContextMenuTest : public ::testing::Test {
 
 struct SelectionCase {
     const char* what;
-    std::vector<std::wstring> names;  // below the test folder, or absolute
+    std::vector<std::wstring> names;                             // below the test folder, or absolute
     std::vector<std::pair<std::wstring, std::wstring>> progIds;  // extension -> default value
     std::vector<UINT> offsets;
     std::wstring stem;  // as the items show it
@@ -72,9 +72,16 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelection) {
          {{L".zip", other}},
          {kOpen, kExtractHere, kExtractToFolder, kCompress},
          L"photos"},
-        {"a zip of no program", {L"photos.zip"}, {}, {kOpen, kExtractHere, kExtractToFolder, kCompress}, L"photos"},
-        {"a value that only begins like ours", {L"photos.zip"}, {{L".zip", L"kivrel.zip"}},
-         {kOpen, kExtractHere, kExtractToFolder, kCompress}, L"photos"},
+        {"a zip of no program",
+         {L"photos.zip"},
+         {},
+         {kOpen, kExtractHere, kExtractToFolder, kCompress},
+         L"photos"},
+        {"a value that only begins like ours",
+         {L"photos.zip"},
+         {{L".zip", L"kivrel.zip"}},
+         {kOpen, kExtractHere, kExtractToFolder, kCompress},
+         L"photos"},
         {"ours first, then another's",
          {L"a.zip", L"b.7z"},
          {{L".zip", ours}, {L".7z", L"Other.7z"}},
@@ -85,11 +92,22 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelection) {
          {{L".zip", ours}, {L".7z", L"Other.7z"}},
          {kOpen, kExtractHere, kExtractToFolder, kCompress},
          L"b"},
-        {"all ours", {L"a.zip", L"c.zip", L"b.7z"}, {{L".zip", ours}, {L".7z", L"Kivrel.7z"}}, {kCompress}, L"a"},
+        {"all ours",
+         {L"a.zip", L"c.zip", L"b.7z"},
+         {{L".zip", ours}, {L".7z", L"Kivrel.7z"}},
+         {kCompress},
+         L"a"},
         {"a folder", {L"photos"}, {}, {kQuickKiv, kQuickZip, kCompress}, L"photos"},
         {"a folder with a dot", {L"my.photos"}, {}, {kQuickKiv, kQuickZip, kCompress}, L"my"},
-        {"a folder named like an archive", {L"archive.zip"}, {}, {kQuickKiv, kQuickZip, kCompress}, L"archive"},
-        {"an upper-case double extension", {L"x.TAR.GZ"}, {}, {kOpen, kExtractHere, kExtractToFolder, kCompress},
+        {"a folder named like an archive",
+         {L"archive.zip"},
+         {},
+         {kQuickKiv, kQuickZip, kCompress},
+         L"archive"},
+        {"an upper-case double extension",
+         {L"x.TAR.GZ"},
+         {},
+         {kOpen, kExtractHere, kExtractToFolder, kCompress},
          L"x.TAR"},
         {"a file named .zip", {L".zip"}, {}, {kOpen, kExtractHere, kExtractToFolder, kCompress}, L".zip"},
         {"the first volume", {L"data.001"}, {}, {kOpen, kExtractHere, kExtractToFolder, kCompress}, L"data"},
@@ -97,7 +115,10 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelection) {
         {"a dot only in the folder", {L"my.data\\readme"}, {}, {kQuickKiv, kQuickZip, kCompress}, L"readme"},
         {"a missing archive", {L"missing.zip"}, {}, {kQuickKiv, kQuickZip, kCompress}, L"missing"},
         {"an archive and a folder", {L"a.zip", L"photos"}, {}, {kQuickKiv, kQuickZip, kCompress}, L"a"},
-        {"an archive and a text", {L"a.zip", L"notes.txt"}, {{L".zip", ours}}, {kQuickKiv, kQuickZip, kCompress},
+        {"an archive and a text",
+         {L"a.zip", L"notes.txt"},
+         {{L".zip", ours}},
+         {kQuickKiv, kQuickZip, kCompress},
          L"a"},
         {"a name with an ampersand", {L"Tom&Jerry"}, {}, {kQuickKiv, kQuickZip, kCompress}, L"Tom&&Jerry"},
     };
@@ -167,7 +188,8 @@ TEST_F(ContextMenuTest, TooSmallARangeGetsNothing) {
         UINT first;
         UINT last;
         std::size_t items;
-    } cases[] = {{100, 105, 3}, {100, 104, 0}, {100, 100, 0}, {100, 99, 0}, {0xFFFFFFFE, 0xFFFFFFFF, 0}, {0, 5, 3}};
+    } cases[] = {{100, 105, 3}, {100, 104, 0}, {100, 100, 0}, {100, 99, 0}, {0xFFFFFFFE, 0xFFFFFFFF, 0},
+                 {0, 5, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
         MenuSession session(library_);
@@ -217,7 +239,8 @@ TEST_F(ContextMenuTest, ASecondInitializeReplacesTheSelection) {
     ASSERT_EQ(session.initialize({at(L"photos")}), S_OK);
     ASSERT_EQ(session.initialize({at(L"a.zip")}), S_OK);
     EXPECT_EQ(session.query(), 6);
-    EXPECT_EQ(offsetsOf(session.items()), (std::vector<UINT>{kOpen, kExtractHere, kExtractToFolder, kCompress}));
+    EXPECT_EQ(offsetsOf(session.items()),
+              (std::vector<UINT>{kOpen, kExtractHere, kExtractToFolder, kCompress}));
     EXPECT_EQ(session.items()[2].text, expectedText(kExtractToFolder, L"a"));
 }
 

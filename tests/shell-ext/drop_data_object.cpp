@@ -9,7 +9,8 @@ namespace kivshell::test {
 namespace {
 
 bool offers(const FORMATETC& format) {
-    return format.cfFormat == CF_HDROP && (format.tymed & TYMED_HGLOBAL) != 0 && format.dwAspect == DVASPECT_CONTENT;
+    return format.cfFormat == CF_HDROP && (format.tymed & TYMED_HGLOBAL) != 0 &&
+           format.dwAspect == DVASPECT_CONTENT;
 }
 
 }  // namespace

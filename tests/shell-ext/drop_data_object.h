@@ -34,7 +34,8 @@ class DropDataObject final : public ComObject<DropDataObject, IDataObject> {
 
   private:
     friend class ComObject<DropDataObject, IDataObject>;
-    DropDataObject(std::vector<std::wstring> paths, bool refuse) : paths_(std::move(paths)), refuse_(refuse) {}
+    DropDataObject(std::vector<std::wstring> paths, bool refuse)
+        : paths_(std::move(paths)), refuse_(refuse) {}
     ~DropDataObject() = default;
 
     std::vector<std::wstring> paths_;

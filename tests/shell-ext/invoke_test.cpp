@@ -53,7 +53,9 @@ class InvokeTest : public ::testing::Test {
         EXPECT_EQ(session.initialize(paths), S_OK);
         StandInWatch watch(temp_.path());
         const CurrentFolder current(explorer_);
+        const unsigned long before = startedProcesses();
         EXPECT_EQ(session.invoke(offset), S_OK);
+        EXPECT_EQ(startedProcesses(), before + 1) << "one program per command";
         return watch.wait();
     }
 
@@ -88,7 +90,8 @@ TEST_F(InvokeTest, EveryOffsetStartsItsCommand) {
         std::vector<std::wstring> words = {program};
         words.insert(words.end(), c.words.begin(), c.words.end());
         EXPECT_EQ(argumentWords(launch->commandLine), words);
-        EXPECT_EQ(std::filesystem::path(launch->currentFolder), explorer_) << "Explorer's folder, not the library's";
+        EXPECT_EQ(std::filesystem::path(launch->currentFolder), explorer_)
+            << "Explorer's folder, not the library's";
     }
 }
 
@@ -106,8 +109,8 @@ TEST_F(InvokeTest, PathsEndingInABackslashArriveWhole) {
     const auto launch = run(apps_, {L"C:\\", folder, b}, 3);
     ASSERT_TRUE(launch);
     const std::wstring program = (apps_ / L"Kivrel.exe").wstring();
-    EXPECT_EQ(launch->commandLine,
-              L"\"" + program + L"\" --quick-kiv \"C:\\\\\" \"" + selected(L"photos") + L"\\\\\" \"" + b + L"\"");
+    EXPECT_EQ(launch->commandLine, L"\"" + program + L"\" --quick-kiv \"C:\\\\\" \"" + selected(L"photos") +
+                                       L"\\\\\" \"" + b + L"\"");
     EXPECT_EQ(argumentWords(launch->commandLine),
               (std::vector<std::wstring>{program, L"--quick-kiv", L"C:\\", folder, b}));
 }
@@ -124,24 +127,36 @@ TEST_F(InvokeTest, LongSelectedPathsArriveWhole) {
                                          selected(L"a.zip")}));
 }
 
-TEST_F(InvokeTest, ALibraryBelowALongPathStartsItsOwnProgram) {
-    const std::filesystem::path folder = longFolder(temp_ / L"long", 280);
-    const auto launch = run(folder, {selected(L"a.zip")}, 5);
-    ASSERT_TRUE(launch) << "the program beside the library did not start";
-    EXPECT_EQ(argumentWords(launch->commandLine),
-              (std::vector<std::wstring>{(folder / L"Kivrel.exe").wstring(), L"--compress", selected(L"a.zip")}));
+// The system starts no program below a path that long, and no other Kivrel.exe may start in its
+// place: a cut library path would end inside the long folder name and so name its parent.
+TEST_F(InvokeTest, ALibraryBelowALongPathStartsNoOtherProgram) {
+    const std::filesystem::path parent = temp_ / L"long";
+    const std::filesystem::path folder = parent / std::wstring(240, L'f');
+    const auto copy = copyLibrary(folder);
+    ASSERT_GT(copy.wstring().size(), static_cast<std::size_t>(MAX_PATH));
+    const ShellLibrary library(copy);
+    placeStandIn(folder);
+    placeStandIn(parent);
+    MenuSession session(library);
+    ASSERT_EQ(session.initialize({selected(L"a.zip")}), S_OK);
+    const unsigned long before = startedProcesses();
+    EXPECT_EQ(session.invoke(5), S_OK);
+    EXPECT_EQ(startedProcesses(), before);
 }
 
 TEST_F(InvokeTest, RefusedVerbs) {
     const ShellLibrary library(copyLibrary(apps_));
+    placeStandIn(apps_);
     MenuSession session(library);
     ASSERT_EQ(session.initialize({selected(L"a.zip")}), S_OK);
+    const unsigned long before = startedProcesses();
     EXPECT_EQ(session.menuInterface()->InvokeCommand(nullptr), E_FAIL);
     EXPECT_EQ(session.invoke(6), E_FAIL);
     EXPECT_EQ(session.invoke(0xFFFF), E_FAIL);
     EXPECT_EQ(session.invoke(0x10000), E_FAIL);
     static const char verbName[] = "open";
     EXPECT_EQ(session.invoke(reinterpret_cast<UINT_PTR>(verbName)), E_FAIL) << "a verb given by name";
+    EXPECT_EQ(startedProcesses(), before);
 }
 
 // Whether or not the program can start, the shell hears success and nothing is shown.
@@ -149,19 +164,32 @@ TEST_F(InvokeTest, AProgramThatCannotStartIsNoFailure) {
     const ShellLibrary library(copyLibrary(apps_));  // no Kivrel.exe beside it
     MenuSession session(library);
     ASSERT_EQ(session.initialize({selected(L"a.zip")}), S_OK);
+    const unsigned long before = startedProcesses();
     for (UINT offset = 0; offset < 6; ++offset) {
         EXPECT_EQ(session.invoke(offset), S_OK) << offset;
     }
+    EXPECT_EQ(startedProcesses(), before);
+}
 
-    // A command line beyond what the system takes.
-    std::vector<std::wstring> many;
-    for (int i = 0; i < 200; ++i) {
-        many.push_back(selected(std::to_wstring(i) + L"-" + std::wstring(200, L'n') + L".zip"));
-    }
-    placeStandIn(apps_);
-    MenuSession longSession(library);
-    ASSERT_EQ(longSession.initialize(many), S_OK);
-    EXPECT_EQ(longSession.invoke(5), S_OK);
+// The system takes command lines of up to 32,767 units with the terminating zero. A longer one is
+// never handed on, since a cut line would carry a wrong path.
+TEST_F(InvokeTest, TheLongestCommandLineStartsAndOneMoreDoesNot) {
+    const std::wstring program = (apps_ / L"Kivrel.exe").wstring();
+    const std::wstring fixed = L"\"" + program + L"\" --compress \"\"";
+    const std::wstring longest =
+        selected(L"") + std::wstring(32766 - fixed.size() - selected(L"").size(), L'n');
+    const auto launch = run(apps_, {longest}, 5);
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->commandLine.size(), 32766u);
+    EXPECT_EQ(argumentWords(launch->commandLine),
+              (std::vector<std::wstring>{program, L"--compress", longest}));
+
+    const ShellLibrary library(copyLibrary(apps_));
+    MenuSession session(library);
+    ASSERT_EQ(session.initialize({longest + L"n"}), S_OK);
+    const unsigned long before = startedProcesses();
+    EXPECT_EQ(session.invoke(5), S_OK);
+    EXPECT_EQ(startedProcesses(), before);
 }
 
 }  // namespace

@@ -68,14 +68,22 @@ void addTestIconGroup(const std::filesystem::path& library) {
     WORD id = 1;
     for (const int size : sizes) {
         std::vector<BYTE> image = iconImage(size);
-        UpdateResourceW(update, RT_ICON, MAKEINTRESOURCEW(id), neutral, image.data(), static_cast<DWORD>(image.size()));
-        const GroupEntry entry = {static_cast<BYTE>(size), static_cast<BYTE>(size), 0, 0, 1, 32,
-                                  static_cast<DWORD>(image.size()), id};
+        UpdateResourceW(update, RT_ICON, MAKEINTRESOURCEW(id), neutral, image.data(),
+                        static_cast<DWORD>(image.size()));
+        const GroupEntry entry = {static_cast<BYTE>(size),
+                                  static_cast<BYTE>(size),
+                                  0,
+                                  0,
+                                  1,
+                                  32,
+                                  static_cast<DWORD>(image.size()),
+                                  id};
         const auto* raw = reinterpret_cast<const BYTE*>(&entry);
         group.insert(group.end(), raw, raw + sizeof(entry));
         ++id;
     }
-    UpdateResourceW(update, RT_GROUP_ICON, MAKEINTRESOURCEW(1), neutral, group.data(), static_cast<DWORD>(group.size()));
+    UpdateResourceW(update, RT_GROUP_ICON, MAKEINTRESOURCEW(1), neutral, group.data(),
+                    static_cast<DWORD>(group.size()));
     if (!EndUpdateResourceW(update, FALSE)) {
         throw std::runtime_error("cannot write the library's resources");
     }

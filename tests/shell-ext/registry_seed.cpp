@@ -8,7 +8,8 @@ namespace {
 
 bool setDefault(HKEY root, const std::wstring& subKey, DWORD type, const std::wstring& value) noexcept {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(root, subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(root, subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
         return false;
     }
     const LONG status = RegSetValueExW(key, nullptr, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -50,7 +51,9 @@ std::optional<RegistryString> readValue(HKEY root, const std::wstring& subKey, c
     return value;
 }
 
-void deleteTree(HKEY root, const std::wstring& subKey) { RegDeleteTreeW(root, subKey.c_str()); }
+void deleteTree(HKEY root, const std::wstring& subKey) {
+    RegDeleteTreeW(root, subKey.c_str());
+}
 
 ScopedKey::ScopedKey(HKEY root, std::wstring subKey, std::optional<std::wstring> defaultValue)
     : root_(root), subKey_(std::move(subKey)) {

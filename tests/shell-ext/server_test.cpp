@@ -12,7 +12,8 @@ class ServerTest : public ::testing::Test {
 };
 
 TEST_F(ServerTest, ExportsCarryTheirOrdinals) {
-    const char* names[] = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"};
+    const char* names[] = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
+                           "DllUnregisterServer"};
     for (WORD ordinal = 1; ordinal <= 4; ++ordinal) {
         SCOPED_TRACE(names[ordinal - 1]);
         const FARPROC byName = GetProcAddress(library.module(), names[ordinal - 1]);

@@ -13,7 +13,8 @@ std::filesystem::path windowsPath(const char* path) {
 
 template <typename Function>
 void resolve(HMODULE module, WORD ordinal, Function& function) {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
+    function = reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
     if (function == nullptr) {
         throw std::runtime_error("missing export ordinal " + std::to_string(ordinal));
     }
@@ -25,8 +26,12 @@ void resolve(HMODULE module, WORD ordinal, Function& function) {
 const std::filesystem::path kBuiltLibrary = windowsPath(KIV_SHELL_LIBRARY);
 const std::filesystem::path kStandInProgram = windowsPath(KIV_SHELL_STAND_IN);
 
-std::filesystem::path builtLibrary() { return kBuiltLibrary; }
-std::filesystem::path standInProgram() { return kStandInProgram; }
+std::filesystem::path builtLibrary() {
+    return kBuiltLibrary;
+}
+std::filesystem::path standInProgram() {
+    return kStandInProgram;
+}
 
 std::filesystem::path copyLibrary(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
@@ -48,7 +53,9 @@ ShellLibrary::ShellLibrary(const std::filesystem::path& file) {
     resolve(module_, 4, unregisterServer_);
 }
 
-ShellLibrary::~ShellLibrary() { FreeLibrary(module_); }
+ShellLibrary::~ShellLibrary() {
+    FreeLibrary(module_);
+}
 
 ComPtr<IClassFactory> ShellLibrary::factory() const {
     ComPtr<IClassFactory> factory;

@@ -2,8 +2,8 @@
 // four exports.
 #pragma once
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <filesystem>
 
@@ -32,7 +32,9 @@ class ShellLibrary {
 
     HMODULE module() const { return module_; }
     HRESULT canUnloadNow() const { return canUnloadNow_(); }
-    HRESULT getClassObject(REFCLSID clsid, REFIID iid, void** out) const { return getClassObject_(clsid, iid, out); }
+    HRESULT getClassObject(REFCLSID clsid, REFIID iid, void** out) const {
+        return getClassObject_(clsid, iid, out);
+    }
     HRESULT registerServer() const { return registerServer_(); }
     HRESULT unregisterServer() const { return unregisterServer_(); }
 

@@ -63,6 +63,23 @@ std::optional<Launch> StandInWatch::wait() {
     return Launch{text.substr(0, newline), text.substr(newline + 1)};
 }
 
+unsigned long startedProcesses() {
+    // A job that holds this process holds every process started from it as well.
+    static const HANDLE job = [] {
+        const HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        if (made == nullptr || !AssignProcessToJobObject(made, GetCurrentProcess())) {
+            throw std::runtime_error("cannot count started processes");
+        }
+        return made;
+    }();
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof(info), nullptr)) {
+        throw std::runtime_error("cannot count started processes");
+    }
+    // The test program itself is the first.
+    return info.TotalProcesses - 1;
+}
+
 std::vector<std::wstring> argumentWords(const std::wstring& commandLine) {
     int count = 0;
     LPWSTR* words = CommandLineToArgvW(commandLine.c_str(), &count);

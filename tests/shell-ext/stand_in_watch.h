@@ -36,6 +36,10 @@ class StandInWatch {
     HANDLE event_ = nullptr;
 };
 
+// How many processes this test program has started so far, its own children and theirs, counted by
+// the system as they are created: a start shows here as soon as the call that made it returns.
+unsigned long startedProcesses();
+
 // The words a Windows program's argument list receives for a command line.
 std::vector<std::wstring> argumentWords(const std::wstring& commandLine);
 

@@ -12,12 +12,30 @@ TEST(ArchiveExtension, Table) {
         const wchar_t* path;
         bool archive;
     } cases[] = {
-        {L"C:\\a\\b.kiv", true},  {L"b.zip", true},          {L"b.7z", true},         {L"b.rar", true},
-        {L"b.tar", true},         {L"b.gz", true},           {L"b.bz2", true},        {L"b.xz", true},
-        {L"b.iso", true},         {L"b.cab", true},          {L"b.wim", true},        {L"b.001", true},
-        {L"b.alz", true},         {L"B.ZIP", true},          {L"x.TAR.GZ", true},     {L".zip", true},
-        {L"b.7Z", true},          {L"b.002", false},         {L"b.tgz", false},       {L"b.zipx", false},
-        {L"b.zip.txt", false},    {L"readme", false},        {L"C:\\", false},        {L"b.", false},
+        {L"C:\\a\\b.kiv", true},
+        {L"b.zip", true},
+        {L"b.7z", true},
+        {L"b.rar", true},
+        {L"b.tar", true},
+        {L"b.gz", true},
+        {L"b.bz2", true},
+        {L"b.xz", true},
+        {L"b.iso", true},
+        {L"b.cab", true},
+        {L"b.wim", true},
+        {L"b.001", true},
+        {L"b.alz", true},
+        {L"B.ZIP", true},
+        {L"x.TAR.GZ", true},
+        {L".zip", true},
+        {L"b.7Z", true},
+        {L"b.002", false},
+        {L"b.tgz", false},
+        {L"b.zipx", false},
+        {L"b.zip.txt", false},
+        {L"readme", false},
+        {L"C:\\", false},
+        {L"b.", false},
         {L"C:\\my.data\\readme", false},  // the extension found is ".data\readme"
         {L"C:\\my.zip\\readme", false},
     };
@@ -62,16 +80,8 @@ TEST(ItemTexts, EveryCommand) {
 // Every word must reach the started program's argument list exactly, whatever it ends with.
 TEST(Quoting, RoundTripsThroughTheArgumentParser) {
     const wchar_t* words[] = {
-        L"C:\\x\\a.zip",
-        L"C:\\",
-        L"C:\\x\\folder\\",
-        L"\\\\server\\share\\",
-        L"C:\\with space\\b.7z",
-        L"C:\\x\\two\\\\",
-        L"a\"b",
-        L"a\\\"b",
-        L"\\\\?\\C:\\very\\long\\",
-        L"",
+        L"C:\\x\\a.zip",   L"C:\\", L"C:\\x\\folder\\", L"\\\\server\\share\\",     L"C:\\with space\\b.7z",
+        L"C:\\x\\two\\\\", L"a\"b", L"a\\\"b",          L"\\\\?\\C:\\very\\long\\", L"",
     };
     std::vector<std::wstring> paths(std::begin(words), std::end(words));
     const std::wstring line = L"\"C:\\Apps\\Kivrel.exe\" --quick-kiv " + quotePaths(paths);
@@ -96,11 +106,14 @@ TEST(Quoting, ExactForms) {
 TEST(CommandArguments, EveryCommand) {
     const std::vector<std::wstring> paths = {L"C:\\x\\a.zip", L"C:\\x\\b.7z"};
     EXPECT_EQ(commandArguments(MenuCommand::Open, paths), L"\"C:\\x\\a.zip\"");
-    EXPECT_EQ(commandArguments(MenuCommand::ExtractHere, paths), L"--extract-here \"C:\\x\\a.zip\" \"C:\\x\\b.7z\"");
+    EXPECT_EQ(commandArguments(MenuCommand::ExtractHere, paths),
+              L"--extract-here \"C:\\x\\a.zip\" \"C:\\x\\b.7z\"");
     EXPECT_EQ(commandArguments(MenuCommand::ExtractToFolder, paths),
               L"--extract-to-folder \"C:\\x\\a.zip\" \"C:\\x\\b.7z\"");
-    EXPECT_EQ(commandArguments(MenuCommand::QuickKiv, paths), L"--quick-kiv \"C:\\x\\a.zip\" \"C:\\x\\b.7z\"");
-    EXPECT_EQ(commandArguments(MenuCommand::QuickZip, paths), L"--quick-zip \"C:\\x\\a.zip\" \"C:\\x\\b.7z\"");
+    EXPECT_EQ(commandArguments(MenuCommand::QuickKiv, paths),
+              L"--quick-kiv \"C:\\x\\a.zip\" \"C:\\x\\b.7z\"");
+    EXPECT_EQ(commandArguments(MenuCommand::QuickZip, paths),
+              L"--quick-zip \"C:\\x\\a.zip\" \"C:\\x\\b.7z\"");
     EXPECT_EQ(commandArguments(MenuCommand::Compress, paths), L"--compress \"C:\\x\\a.zip\" \"C:\\x\\b.7z\"");
 }
 
