@@ -141,7 +141,7 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelection) {
             EXPECT_EQ(item.text, expectedText(item.id - kFirstId, c.stem));
             EXPECT_EQ(item.type, static_cast<UINT>(MFT_STRING));
             EXPECT_EQ(item.state, 0u) << "a plain enabled item";
-            EXPECT_EQ(item.bitmap, nullptr) << "the built library has no icon yet";
+            EXPECT_NE(item.bitmap, nullptr) << "the library's icon beside every item";
         }
     }
 }
@@ -262,6 +262,50 @@ TEST_F(ContextMenuTest, PathsLongerThanTheClassicLimit) {
         << "the long path was read whole and found to be an archive";
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[2].text, expectedText(kExtractToFolder, L"long-name"));
+}
+
+// The library carries the application icon: five PNG images, 16 to 256 pixels.
+TEST(ContextMenuPicture, TheLibraryHoldsTheApplicationIcon) {
+    const ShellLibrary library(builtLibrary());
+    const auto images = iconGroupImages(library.module());
+    std::vector<int> sizes;
+    for (const auto& image : images) {
+        sizes.push_back(image.size);
+        EXPECT_TRUE(image.png) << image.size;
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 256}));
+
+    // Its small image drawn into the items' picture: transparent corners around an opaque body.
+    MenuSession session(library);
+    const kiv::test::TempDir temp;
+    ASSERT_EQ(session.initialize({temp.path().wstring()}), S_OK);
+    ASSERT_EQ(session.query(), 6);
+    const HBITMAP bitmap = session.items().at(0).bitmap;
+    DIBSECTION section = {};
+    ASSERT_EQ(GetObjectW(bitmap, sizeof(section), &section), static_cast<int>(sizeof(section)));
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    ASSERT_EQ(section.dsBmih.biWidth, size);
+    ASSERT_NE(section.dsBm.bmBits, nullptr);
+    const auto* pixels = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+    EXPECT_EQ(pixels[0] >> 24, 0u) << "top-left corner";
+    EXPECT_EQ(pixels[size * size / 2 + size / 2] >> 24, 0xFFu) << "centre";
+}
+
+// A library copy without an icon still offers its items, without a picture.
+TEST(ContextMenuPicture, WithoutAnIconTheItemsHaveNoPicture) {
+    const kiv::test::TempDir temp;
+    const auto copy = copyLibrary(temp / L"no-icon");
+    removeResources(copy);
+    const ShellLibrary library(copy);
+    MenuSession session(library);
+    ASSERT_EQ(session.initialize({temp.path().wstring()}), S_OK);
+    ASSERT_EQ(session.query(), 6);
+    const auto items = session.items();
+    ASSERT_EQ(items.size(), 3u);
+    for (const auto& item : items) {
+        EXPECT_EQ(item.bitmap, nullptr);
+        EXPECT_EQ(item.type, static_cast<UINT>(MFT_STRING));
+    }
 }
 
 // The picture: the library's icon group 1 at the small-icon size in a 32-bit top-down DIB section.

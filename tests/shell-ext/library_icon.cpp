@@ -57,7 +57,8 @@ std::vector<BYTE> iconImage(int size) {
 
 void addTestIconGroup(const std::filesystem::path& library) {
     const int sizes[] = {16, 24, 32, 48};
-    const HANDLE update = BeginUpdateResourceW(library.c_str(), FALSE);
+    // The built library's own icon goes, so that only the test images can be drawn.
+    const HANDLE update = BeginUpdateResourceW(library.c_str(), TRUE);
     if (update == nullptr) {
         throw std::runtime_error("cannot open the library's resources");
     }
@@ -87,6 +88,44 @@ void addTestIconGroup(const std::filesystem::path& library) {
     if (!EndUpdateResourceW(update, FALSE)) {
         throw std::runtime_error("cannot write the library's resources");
     }
+}
+
+void removeResources(const std::filesystem::path& library) {
+    const HANDLE update = BeginUpdateResourceW(library.c_str(), TRUE);
+    if (update == nullptr || !EndUpdateResourceW(update, FALSE)) {
+        throw std::runtime_error("cannot remove the library's resources");
+    }
+}
+
+std::vector<IconImage> iconGroupImages(HMODULE module) {
+    const auto bytesOf = [module](LPCWSTR type, LPCWSTR name) -> std::vector<BYTE> {
+        const HRSRC found = FindResourceW(module, name, type);
+        const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+        const auto* data = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+        if (data == nullptr) {
+            return {};
+        }
+        return {data, data + SizeofResource(module, found)};
+    };
+    const std::vector<BYTE> group = bytesOf(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+    if (group.size() < sizeof(GroupHeader)) {
+        return {};
+    }
+    GroupHeader header;
+    std::memcpy(&header, group.data(), sizeof(header));
+    std::vector<IconImage> images;
+    for (WORD i = 0; i < header.count && sizeof(header) + (i + 1) * sizeof(GroupEntry) <= group.size(); ++i) {
+        GroupEntry entry;
+        std::memcpy(&entry, group.data() + sizeof(header) + i * sizeof(GroupEntry), sizeof(entry));
+        const std::vector<BYTE> image = bytesOf(RT_ICON, MAKEINTRESOURCEW(entry.id));
+        static const BYTE kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        IconImage read;
+        read.size = entry.width == 0 ? 256 : entry.width;
+        read.png = image.size() >= sizeof(kPngSignature) &&
+                   std::memcmp(image.data(), kPngSignature, sizeof(kPngSignature)) == 0;
+        images.push_back(read);
+    }
+    return images;
 }
 
 }  // namespace kivshell::test
