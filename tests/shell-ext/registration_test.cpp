@@ -7,6 +7,7 @@
 #include "common/utf8.h"
 #include "registry_seed.h"
 #include "shell_library.h"
+#include "shell_notifications.h"
 #include "support/temp_dir.h"
 
 namespace kivshell::test {
@@ -120,8 +121,10 @@ class RegistrationTest : public ::testing::Test {
 TEST_F(RegistrationTest, WritesEveryEntry) {
     const auto copy = copyLibrary(temp_ / L"Apps");
     const ShellLibrary library(copy);
+    AssociationChanges changes;
     EXPECT_EQ(library.registerServer(), S_OK);
     expectRegistered(copy);
+    EXPECT_EQ(changes.count(), 1u) << "Explorer hears of the new handler";
 }
 
 TEST_F(RegistrationTest, RegisteringAgainRewritesAndRemovesNothing) {
@@ -180,9 +183,11 @@ TEST_F(RegistrationTest, UnregisterRemovesOnlyWhatWasWritten) {
 
 TEST_F(RegistrationTest, UnregisterOnACleanProfileSucceeds) {
     const ShellLibrary library(builtLibrary());
+    AssociationChanges changes;
     EXPECT_EQ(library.unregisterServer(), S_OK);
     EXPECT_EQ(library.unregisterServer(), S_OK);
     expectUnregistered();
+    EXPECT_EQ(changes.count(), 2u) << "the shell is told each time";
 }
 
 // Only the class key and the server path decide; when the server path cannot be written nothing
@@ -196,7 +201,9 @@ TEST_F(RegistrationTest, AServerPathThatCannotBeWrittenFails) {
     RegCloseKey(volatileKey);
 
     const ShellLibrary library(copyLibrary(temp_ / L"Apps"));
+    AssociationChanges changes;
     EXPECT_EQ(library.registerServer(), E_FAIL);
+    EXPECT_EQ(changes.count(), 0u) << "nothing for the shell to hear of";
     const auto description = readValue(HKEY_CURRENT_USER, kClassKey, nullptr);
     ASSERT_TRUE(description);
     EXPECT_EQ(description->text, kDescription);
