@@ -114,22 +114,24 @@ HRESULT KivContextMenu::queryContextMenu(HMENU menu, UINT indexMenu, UINT idCmdF
     }
     const std::wstring stem = displayStem(paths_.front());
     MenuInserter items(menu, indexMenu, idCmdFirst, menuBitmap_.get());
-    const auto add = [&](MenuCommand command) { items.insert(command, menuItemText(command, stem)); };
+    const auto insertMenuItem = [&](MenuCommand command) {
+        items.insert(command, menuItemText(command, stem));
+    };
     if (allArchives_) {
         // Files whose type is ours carry the desktop program's own open and extract verbs already.
         for (const std::wstring& path : paths_) {
             if (!hasKivProgId(path)) {
-                add(MenuCommand::Open);
-                add(MenuCommand::ExtractHere);
-                add(MenuCommand::ExtractToFolder);
+                insertMenuItem(MenuCommand::Open);
+                insertMenuItem(MenuCommand::ExtractHere);
+                insertMenuItem(MenuCommand::ExtractToFolder);
                 break;
             }
         }
-        add(MenuCommand::Compress);
+        insertMenuItem(MenuCommand::Compress);
     } else {
-        add(MenuCommand::QuickKiv);
-        add(MenuCommand::QuickZip);
-        add(MenuCommand::Compress);
+        insertMenuItem(MenuCommand::QuickKiv);
+        insertMenuItem(MenuCommand::QuickZip);
+        insertMenuItem(MenuCommand::Compress);
     }
     return itemsAdded(kMenuCommandCount);
 }
