@@ -1,0 +1,1 @@
+list(APPEND KIVREL_APP_SOURCES dialogs/preferences_dialog.cpp)

@@ -1,0 +1,109 @@
+// The one window of the desktop program: a start page until an archive opens, then the folder tree
+// and the entry list of that archive. It owns the open-archive state that every command reads; only
+// openArchive replaces it, all at once. GUI thread only.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "any/entry.h"
+#include "any/reader.h"
+
+class QLabel;
+class QModelIndex;
+class QPoint;
+class QSplitter;
+class QStackedWidget;
+class QStandardItem;
+class QStandardItemModel;
+class QSystemTrayIcon;
+class QTreeView;
+class DropOverlay;
+class EmptyStateWidget;
+class EntryListView;
+class Updater;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    MainWindow();
+    // Removes the process's private temporary root (view, scan, drag-out and update folders) and
+    // any drag-out folder recorded outside it; never fails.
+    ~MainWindow() override;
+
+    // Lists the archive on the GUI thread, asking for a password as long as it needs one. Success
+    // replaces the open-archive state and shows its root; failure leaves everything as it was.
+    void openArchive(const QString& path);
+    void openArchiveDialog();
+    // True when an archive is open and its kind can be changed; otherwise says why and returns false.
+    bool ensureEditable();
+
+    void rebuildIndex();
+    void showFolder(const QString& folder, bool selectInTree);
+    void activateEntry(const QModelIndex& index);
+    QList<QString> selectedEntryPaths() const;
+
+    void notify(const QString& text);
+    void checkUpdatesAtStart();
+    void showAbout();
+    void updateSelectionStatus();
+    void showPreferences();
+
+    // Commands of the window whose work is still to come; each says that it is not available yet.
+    void newArchive();
+    void startCompress(const QList<QString>& files);
+    void makeInstaller();
+    void showAssociationDialog();
+    void extractCurrent();
+    void extractSelected();
+    void pickFilesToAdd();
+    void addFilesToArchive(const QList<QString>& files);
+    void deleteSelected();
+    void newFolderHere();
+    void renameSelected();
+    void runEntry(const QString& entryPath);
+    void showEntryMenu(const QPoint& pos);
+    void scanArchive();
+    void startEntryDrag();
+
+  private:
+    void createMenus();
+    void onTreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    bool entryPathLess(int a, int b) const;
+    void commandNotAvailable();
+
+    QStackedWidget* stack = nullptr;
+    EmptyStateWidget* emptyState = nullptr;
+    QSplitter* splitter = nullptr;
+    QTreeView* folderTree = nullptr;
+    EntryListView* entryList = nullptr;
+    QStandardItemModel* folderModel = nullptr;
+    QStandardItemModel* entryModel = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* infoLabel = nullptr;
+    Updater* updater = nullptr;
+    DropOverlay* dropOverlay = nullptr;
+    QSystemTrayIcon* tray = nullptr;
+
+    QString archivePath;
+    QString password;
+    kiv::any::ArchiveSummary summary;
+    std::vector<kiv::any::Entry> entries;
+    QString currentFolder;
+    bool syncingTree = false;
+    QHash<QString, QList<QString>> childFolders;
+    QHash<QString, QList<int>> folderEntries;
+    QHash<QString, QStandardItem*> folderItems;
+    // Folder path to the first directory entry of that name, so that a folder row finds its time
+    // without a scan of the whole archive.
+    QHash<QString, int> folderDirEntry;
+    QList<QString> dragTempDirs;
+    int dragCounter = 0;
+
+    friend class MainWindowProbe;  // tests read the state through it
+};

@@ -1,0 +1,11 @@
+set(_window_fixtures
+  window/archive_fixtures.cpp
+  window/main_window_probe.cpp
+  window/modal_answerer.cpp
+  ../core/alz/alz_writer.cpp
+  ../core/engine/fixture_writers.cpp)
+kivrel_add_qt_test(window_index_tests
+  SOURCES window/window_index_test.cpp window/main_window_probe.cpp window/modal_answerer.cpp)
+kivrel_add_qt_test(window_open_tests
+  SOURCES window/window_open_test.cpp ${_window_fixtures}
+  LIBS kiv::zlib kiv::bz2)
