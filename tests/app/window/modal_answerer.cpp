@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
 
 ModalAnswerer::ModalAnswerer() {
@@ -14,7 +15,9 @@ ModalAnswerer::ModalAnswerer() {
 
 void ModalAnswerer::poll() {
     QWidget* active = QApplication::activeModalWidget();
-    if (active == nullptr || active == lastSeen || !active->isVisible()) {
+    // A progress dialog closes by itself; tests that need one find it themselves.
+    if (active == nullptr || active == lastSeen || !active->isVisible() ||
+        qobject_cast<QProgressDialog*>(active) != nullptr) {
         return;
     }
     lastSeen = active;
