@@ -9,3 +9,5 @@ kivrel_add_qt_test(window_index_tests
 kivrel_add_qt_test(window_open_tests
   SOURCES window/window_open_test.cpp ${_window_fixtures}
   LIBS kiv::zlib kiv::bz2)
+kivrel_add_qt_test(window_preferences_tests
+  SOURCES window/window_preferences_test.cpp window/modal_answerer.cpp)

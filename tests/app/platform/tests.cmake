@@ -1,0 +1,1 @@
+kivrel_add_qt_test(private_temp_root_tests SOURCES platform/private_temp_root_test.cpp)
