@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTranslator>
 
 #include "appearance/settings.h"
 #include "platform/private_temp_root.h"
@@ -306,6 +308,53 @@ class WindowIndexTest : public QObject {
             QVERIFY(action != open);
         }
         QCOMPARE(buttons, (QStringList{"열기", "새 압축", "-", "풀기", "스캔", "-", "설치 프로그램"}));
+    }
+
+    void windowTextsAreTranslated_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("fileMenu");
+        QTest::newRow("English") << "en"
+                                 << "Kivrel"
+                                 << "&File";
+        QTest::newRow("Japanese") << "ja"
+                                  << "Kivrel"
+                                  << "ファイル(&F)";
+    }
+    void windowTextsAreTranslated() {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, fileMenu);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/kivrel_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+        MainWindow window;
+        MainWindowProbe probe(window);
+        QCoreApplication::removeTranslator(&translator);
+
+        QCOMPARE(window.windowTitle(), title);
+        QCOMPARE(window.menuBar()->actions()[0]->text(), fileMenu);
+        QStringList texts{probe.statusLabel()->text(), window.findChild<QToolBar*>()->windowTitle()};
+        for (int c = 0; c < probe.entryModel()->columnCount(); ++c) {
+            texts.append(probe.entryModel()->horizontalHeaderItem(c)->text());
+        }
+        for (QAction* menu : window.menuBar()->actions()) {
+            texts.append(menu->text());
+            for (QAction* item : menu->menu()->actions()) {
+                texts.append(item->text());
+            }
+        }
+        for (QAction* action : window.findChild<QToolBar*>()->actions()) {
+            texts.append(action->text());
+        }
+        // These two have no entry in the catalogues and show in Korean in every language.
+        const QStringList korean{QStringLiteral("파일 연결..."), QStringLiteral("새 폴더...")};
+        const QRegularExpression hangul(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"));
+        for (const QString& text : texts) {
+            if (!text.isEmpty()) {
+                QVERIFY2(korean.contains(text) != !text.contains(hangul), qPrintable(text));
+            }
+        }
     }
 
     void laterCommandsSayTheyAreNotAvailable_data() {
