@@ -1,11 +1,11 @@
 // The desktop program's entry point (reached through Qt's Windows entry shim on Windows).
 #include <QApplication>
-#include <QMainWindow>
 #include <QTranslator>
 
 #include "appearance/language.h"
 #include "appearance/theme.h"
 #include "artwork/mascot.h"
+#include "window/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
     if (kivrel::loadTranslation(translator, kivrel::runLanguage()))
         QApplication::installTranslator(&translator);
 
-    // Stands in for the main window until it exists.
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("키브렌"));
-    window.resize(960, 640);
-    kivrel::applyTitleBarTheme(&window);
+    MainWindow window;
     window.show();
+    // An archive named on the command line opens at once.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() >= 2)
+        window.openArchive(arguments.at(1));
     return QApplication::exec();
 }

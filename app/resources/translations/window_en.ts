@@ -44,6 +44,10 @@
         <translation>Create Installer...</translation>
     </message>
     <message>
+        <source>파일 연결...</source>
+        <translation>File Associations...</translation>
+    </message>
+    <message>
         <source>환경설정...</source>
         <translation>Preferences...</translation>
     </message>
@@ -66,6 +70,10 @@
     <message>
         <source>파일 추가...</source>
         <translation>Add Files...</translation>
+    </message>
+    <message>
+        <source>새 폴더...</source>
+        <translation>New Folder...</translation>
     </message>
     <message>
         <source>선택한 항목 삭제</source>

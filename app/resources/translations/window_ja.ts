@@ -44,6 +44,10 @@
         <translation>インストーラーを作成...</translation>
     </message>
     <message>
+        <source>파일 연결...</source>
+        <translation>ファイルの関連付け...</translation>
+    </message>
+    <message>
         <source>환경설정...</source>
         <translation>環境設定...</translation>
     </message>
@@ -66,6 +70,10 @@
     <message>
         <source>파일 추가...</source>
         <translation>ファイルを追加...</translation>
+    </message>
+    <message>
+        <source>새 폴더...</source>
+        <translation>新しいフォルダー...</translation>
     </message>
     <message>
         <source>선택한 항목 삭제</source>

@@ -347,12 +347,10 @@ class WindowIndexTest : public QObject {
         for (QAction* action : window.findChild<QToolBar*>()->actions()) {
             texts.append(action->text());
         }
-        // These two have no entry in the catalogues and show in Korean in every language.
-        const QStringList korean{QStringLiteral("파일 연결..."), QStringLiteral("새 폴더...")};
         const QRegularExpression hangul(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"));
         for (const QString& text : texts) {
             if (!text.isEmpty()) {
-                QVERIFY2(korean.contains(text) != !text.contains(hangul), qPrintable(text));
+                QVERIFY2(!text.contains(hangul), qPrintable(text));
             }
         }
     }
