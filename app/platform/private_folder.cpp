@@ -3,8 +3,9 @@
 #include <QDir>
 
 #ifdef _WIN32
-#include <sddl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,9 @@
 #include "platform/shell_icon.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <QImage>
 #include <QPixmap>
