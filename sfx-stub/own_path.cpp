@@ -12,12 +12,12 @@ namespace kiv::stub {
 
 #ifdef _WIN32
 
-std::filesystem::path ownExecutablePath() {
+std::filesystem::path modulePath(HMODULE module) {
     // An installer started from a deep folder has a path of more than MAX_PATH characters: the buffer
     // grows until the whole path fits (a cut path is reported by filling the buffer completely).
     std::wstring buffer(MAX_PATH, L'\0');
     while (buffer.size() <= 32768 * 2) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD n = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) {
             return {};
         }
@@ -28,6 +28,10 @@ std::filesystem::path ownExecutablePath() {
         buffer.assign(buffer.size() * 2, L'\0');
     }
     return {};
+}
+
+std::filesystem::path ownExecutablePath() {
+    return modulePath(nullptr);
 }
 
 #else

@@ -3,6 +3,7 @@
 # them: only the libraries that the loader always takes from the system folder (the known DLLs) may
 # be imported directly; everything else is loaded at run time from the system folder.
 # cmake -DOBJDUMP=<objdump> -DPROGRAM=<exe> -P check_import_table.cmake
+cmake_minimum_required(VERSION 3.25)
 set(known_dlls
   advapi32.dll clbcatq.dll combase.dll comdlg32.dll coml2.dll gdi32.dll imagehlp.dll
   imm32.dll kernel32.dll kernelbase.dll msctf.dll msvcrt.dll normaliz.dll nsi.dll ntdll.dll

@@ -17,7 +17,7 @@ TEST(CommandLine, SilentWhenSlashCapitalSStandsAnywhere) {
         {L"/s", false},
         {L"  /S  ", true},
         {L"/D=C:\\x /S", true},
-        {L"/NCRC/S", true},           // part of another word
+        {L"/NCRC/S", true},            // part of another word
         {L"/D=C:/Users/Setup", true},  // inside a folder spelled with forward slashes
         {L"/D=C:/users/setup", false},
         {L"-S /silent", false},
@@ -38,8 +38,8 @@ TEST(CommandLine, FolderTakesTheRestOfTheLineWithoutTrailingQuotesAndSpaces) {
         {L"/S /D=C:\\Program Files\\Game", L"C:\\Program Files\\Game"},
         {L"/S /D=\"C:\\Program Files\\Game \"", L"C:\\Program Files\\Game"},
         {L"/S /D=C:\\Game   \t ", L"C:\\Game"},
-        {L"/S /D=\"\"C:\\Game\"", L"\"C:\\Game"},   // only one leading quote goes
-        {L"/D=C:\\Game /S", L"C:\\Game /S"},          // a switch after it belongs to the folder
+        {L"/S /D=\"\"C:\\Game\"", L"\"C:\\Game"},      // only one leading quote goes
+        {L"/D=C:\\Game /S", L"C:\\Game /S"},           // a switch after it belongs to the folder
         {L"/S /D=C:\\a /D=C:\\b", L"C:\\a /D=C:\\b"},  // the first "/D=" counts
         {L"/S /D=%TEMP%\\x", L"%TEMP%\\x"},            // not expanded
         {L"/S /d=C:\\x", L""},

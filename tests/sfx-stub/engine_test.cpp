@@ -1,9 +1,9 @@
 // The install engine in-process, as the window drives it: the worker's messages, the desktop
 // shortcut read back through the shell's link object, the setup command run from the install folder.
-#include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ struct Posted {
 // up to and including WM_SFX_DONE.
 std::vector<Posted> runWorker(const InstallerData& data, const std::filesystem::path& folder, bool shortcut,
                               bool setup) {
-    const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    const HWND window =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     EXPECT_NE(window, nullptr);
     std::thread worker(installWorker, std::cref(data), window, folder, shortcut, setup);
     std::vector<Posted> posted;
@@ -138,8 +139,8 @@ LinkFacts readLink(const std::filesystem::path& link) {
     LinkFacts facts;
     {
         ComPtr<IShellLinkW> shellLink;
-        EXPECT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                               shellLink.receiveVoid())));
+        EXPECT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                               IID_IShellLinkW, shellLink.receiveVoid())));
         ComPtr<IPersistFile> file;
         EXPECT_TRUE(SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, file.receiveVoid())));
         EXPECT_TRUE(SUCCEEDED(file->Load(link.c_str(), STGM_READ)));
@@ -165,7 +166,8 @@ TEST_F(Engine, ShortcutOnTheDesktopPointsIntoTheInstallFolder) {
     ASSERT_TRUE(std::filesystem::exists(link));
     const LinkFacts facts = readLink(link);
     std::filesystem::remove(link);
-    EXPECT_TRUE(std::filesystem::equivalent(facts.target, folder / "payload" / "bin" / "game.exe")) << facts.target;
+    EXPECT_TRUE(std::filesystem::equivalent(facts.target, folder / "payload" / "bin" / "game.exe"))
+        << facts.target;
     EXPECT_TRUE(std::filesystem::equivalent(facts.workingFolder, folder)) << facts.workingFolder;
 
     // Not asked for: no shortcut.
@@ -174,6 +176,7 @@ TEST_F(Engine, ShortcutOnTheDesktopPointsIntoTheInstallFolder) {
 }
 
 TEST_F(Engine, SetupCommandRunsFromTheInstallFolderWithItsArguments) {
+    std::filesystem::create_directories(source() / "tools");
     std::filesystem::copy_file(KIV_COMMAND_RECORDER, source() / "tools" / "recorder.exe");
     auto options = singleFileOptions();
     options.setup = "payload\\tools\\recorder.exe --quiet \"two words\" /D=x";

@@ -9,8 +9,9 @@ namespace kiv::test {
 namespace {
 
 std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     return text;
 }
 
@@ -22,11 +23,16 @@ std::string trimmed(const std::string& text) {
 
 const char* reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 404: return "Not Found";
-    case 416: return "Range Not Satisfiable";
-    default: return "Status";
+        case 200:
+            return "OK";
+        case 206:
+            return "Partial Content";
+        case 404:
+            return "Not Found";
+        case 416:
+            return "Range Not Satisfiable";
+        default:
+            return "Status";
     }
 }
 
@@ -92,8 +98,10 @@ HttpTestServer::HttpTestServer(Handler handler) : handler_(std::move(handler)) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     int length = sizeof address;
-    if (listener_ == INVALID_SOCKET || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 16) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listener_ == INVALID_SOCKET ||
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         throw std::runtime_error("test: cannot listen on 127.0.0.1");
     }
     port_ = ntohs(address.sin_port);
@@ -103,6 +111,16 @@ HttpTestServer::HttpTestServer(Handler handler) : handler_(std::move(handler)) {
 HttpTestServer::~HttpTestServer() {
     closesocket(listener_);  // ends the accept loop
     thread_.join();
+    {
+        // Answers still being sent to a client that stopped reading end now.
+        const std::lock_guard lock(mutex_);
+        for (const SOCKET client : clients_) {
+            shutdown(client, SD_BOTH);
+        }
+    }
+    for (auto& connection : connections_) {
+        connection.join();
+    }
     WSACleanup();
 }
 
@@ -121,9 +139,17 @@ void HttpTestServer::serve() {
         if (client == INVALID_SOCKET) {
             return;
         }
-        answer(client);
-        shutdown(client, SD_SEND);
-        closesocket(client);
+        {
+            const std::lock_guard lock(mutex_);
+            clients_.insert(client);
+        }
+        connections_.emplace_back([this, client] {
+            answer(client);
+            shutdown(client, SD_SEND);
+            const std::lock_guard lock(mutex_);
+            clients_.erase(client);
+            closesocket(client);
+        });
     }
 }
 
@@ -161,9 +187,11 @@ HttpReply serveWithRanges(const Bytes& bytes, const HttpRequest& request) {
     }
     const std::size_t first = std::stoull(range->substr(range->find('=') + 1));
     if (first >= bytes.size()) {
-        return HttpReply{416, {{"Content-Range", "bytes */" + std::to_string(bytes.size())}}, {}, std::nullopt};
+        return HttpReply{
+            416, {{"Content-Range", "bytes */" + std::to_string(bytes.size())}}, {}, std::nullopt};
     }
-    HttpReply reply{206, {}, Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(first), bytes.end()), std::nullopt};
+    HttpReply reply{
+        206, {}, Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(first), bytes.end()), std::nullopt};
     reply.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" +
                                                     std::to_string(bytes.size() - 1) + "/" +
                                                     std::to_string(bytes.size()));

@@ -1,6 +1,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 for the web installer's tests: every answer comes from the
 // test's own handler, so a test can ignore ranges, cut a body short or state a wrong Content-Range.
-// One request per connection. Windows only.
+// One request per connection, each connection on a thread of its own, so an answer that the client
+// stops reading never holds up the next request. Windows only.
 #pragma once
 
 #include <winsock2.h>
@@ -10,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -59,6 +61,8 @@ class HttpTestServer {
     std::uint16_t port_ = 0;
     mutable std::mutex mutex_;
     std::vector<HttpRequest> requests_;
+    std::set<SOCKET> clients_;  // connections being answered
+    std::vector<std::thread> connections_;
     std::thread thread_;
 };
 

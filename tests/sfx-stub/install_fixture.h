@@ -73,7 +73,8 @@ class InstallerTest : public testing::Test {
         return options;
     }
 
-    std::filesystem::path buildInstaller(const SfxBuildOptions& options, const std::string& name = "setup.exe") {
+    std::filesystem::path buildInstaller(const SfxBuildOptions& options,
+                                         const std::string& name = "setup.exe") {
         const auto installer = dir / name;
         buildSfx(installer, options, {});
         return installer;

@@ -40,7 +40,8 @@ TEST(InstallerConfig, DefaultsHoldWithoutMetadata) {
     EXPECT_EQ(config.dir, L"%LOCALAPPDATA%\\프로그램");
     EXPECT_TRUE(config.chooseDir);
     EXPECT_EQ(config.bgInterval, 6);
-    EXPECT_TRUE(config.version.empty() && config.shortcut.empty() && config.run.empty() && config.setup.empty());
+    EXPECT_TRUE(config.version.empty() && config.shortcut.empty() && config.run.empty() &&
+                config.setup.empty());
     EXPECT_TRUE(config.url.empty() && config.sha256.empty() && config.bg.empty() && config.license.empty());
     EXPECT_EQ(config.size, 0u);
 }
@@ -97,12 +98,16 @@ TEST(InstallerConfig, ValueRulesAtTheirEdges) {
     EXPECT_EQ(configFromMetadata({{"name", "App"}, {"dir", ""}}).dir, L"%LOCALAPPDATA%\\App");
     EXPECT_EQ(configFromMetadata({{"name", ""}}).name, L"");
     // Bytes that are not UTF-8 read as U+FFFD, never as a failure.
-    EXPECT_EQ(configFromMetadata({{"name", "a\xff" "b"}}).name, L"a\uFFFDb");
+    EXPECT_EQ(configFromMetadata({{"name",
+                                   "a\xff"
+                                   "b"}})
+                  .name,
+              L"a\uFFFDb");
 }
 
 class InstallerFile : public testing::Test {
   protected:
-    std::filesystem::path archive(const std::string& name) {
+    std::filesystem::path archive(const std::filesystem::path& name) {
         const auto input = dir / "input" / "a.txt";
         test::writeFile(input, std::string("hello"));
         WriteOptions options;
@@ -121,11 +126,11 @@ class InstallerFile : public testing::Test {
 
 TEST_F(InstallerFile, BuiltSingleFileInstallerLocatesItsArchiveAndAssets) {
     SfxBuildOptions options;
-    options.archive = archive("게임.kiv");
+    options.archive = archive(u8"게임.kiv");
     options.stub = stub();
-    options.license = dir / "약관.txt";
+    options.license = dir / u8"약관.txt";
     test::writeFile(options.license, std::string("terms"));
-    options.backgrounds = {dir / "배경.png"};
+    options.backgrounds = {dir / u8"배경.png"};
     test::writeFile(options.backgrounds[0], std::string("png"));
     buildSfx(dir / "setup.exe", options, {});
 

@@ -15,11 +15,21 @@ TEST(InstallFolder, OnlyFullWindowsPathsAreAbsolute) {
         std::wstring_view path;
         bool absolute;
     } cases[] = {
-        {L"C:\\Games", true},       {L"c:/games", true},          {L"Z:\\", true},
-        {L"\\\\server\\share", true}, {L"\\\\?\\C:\\long", true}, {L"//server/share", true},
-        {L"", false},               {L"Games", false},            {L".\\Games", false},
-        {L"..\\Games", false},      {L"\\Games", false},          {L"C:", false},
-        {L"C:Games", false},        {L"\\\\", false},             {L"\\\\\\x", false},
+        {L"C:\\Games", true},
+        {L"c:/games", true},
+        {L"Z:\\", true},
+        {L"\\\\server\\share", true},
+        {L"\\\\?\\C:\\long", true},
+        {L"//server/share", true},
+        {L"", false},
+        {L"Games", false},
+        {L".\\Games", false},
+        {L"..\\Games", false},
+        {L"\\Games", false},
+        {L"C:", false},
+        {L"C:Games", false},
+        {L"\\\\", false},
+        {L"\\\\\\x", false},
         {L"%LOCALAPPDATA%\\App", false},  // an unset variable stays unexpanded
         {L"1:\\x", false},
     };

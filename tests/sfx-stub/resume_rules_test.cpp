@@ -19,9 +19,9 @@ TEST(ContentRange, ParsesTheFormOfA206Answer) {
     ASSERT_TRUE(open);
     EXPECT_EQ(open->first, 5u);
     EXPECT_FALSE(open->total);
-    for (const std::wstring_view bad : {L"", L"bytes", L"bytes 1-2", L"bytes */200", L"items 0-1/2", L"bytes 9-1/20",
-                                        L"bytes 0-9/9", L"bytes -1-2/5", L"bytes a-b/c", L"bytes 0-18446744073709551616/x",
-                                        L"bytes 1/2-3"}) {
+    for (const std::wstring_view bad :
+         {L"", L"bytes", L"bytes 1-2", L"bytes */200", L"items 0-1/2", L"bytes 9-1/20", L"bytes 0-9/9",
+          L"bytes -1-2/5", L"bytes a-b/c", L"bytes 0-18446744073709551616/x", L"bytes 1/2-3"}) {
         EXPECT_FALSE(parseContentRange(bad)) << std::string(bad.begin(), bad.end());
     }
 }
@@ -38,9 +38,9 @@ TEST(DownloadAnswer, AppendsOnlyAt206ThatContinuesThePartialFile) {
         {200, 0, std::nullopt, A::kWriteFromZero},
         {200, 1000, std::nullopt, A::kWriteFromZero},  // the server ignored the range
         {206, 1000, good, A::kAppend},
-        {206, 1000, L"bytes 0-1999/2000", A::kDiscardPartial},   // another start
+        {206, 1000, L"bytes 0-1999/2000", A::kDiscardPartial},  // another start
         {206, 1000, L"bytes 1001-1999/2000", A::kDiscardPartial},
-        {206, 1000, std::nullopt, A::kDiscardPartial},           // no Content-Range at all
+        {206, 1000, std::nullopt, A::kDiscardPartial},  // no Content-Range at all
         {206, 1000, L"garbage", A::kDiscardPartial},
         {416, 1000, std::nullopt, A::kDiscardPartial},
         {206, 0, good, A::kFail},  // a part nobody asked for
@@ -51,7 +51,8 @@ TEST(DownloadAnswer, AppendsOnlyAt206ThatContinuesThePartialFile) {
         {0, 0, std::nullopt, A::kFail},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(judgeDownloadAnswer(c.status, c.existing, c.range), c.answer) << c.status << " " << c.existing;
+        EXPECT_EQ(judgeDownloadAnswer(c.status, c.existing, c.range), c.answer)
+            << c.status << " " << c.existing;
     }
 }
 

@@ -1,7 +1,9 @@
 // Built installers run with "/S": where they install, what the error log says, their exit codes.
 #include <gtest/gtest.h>
 
+#include "install_engine.h"
 #include "kiv/reader.h"
+#include "own_path.h"
 #include "sfx/sfx_payload.h"
 #include "support/run_process.h"
 #include "tests/core/sfx/payload_image.h"
@@ -61,7 +63,8 @@ TEST_F(SilentInstall, FailuresLeaveTheirExactTextInTheErrorLog) {
         {L"/S /D=relative\\folder", "install folder is not an absolute path: relative\\folder"},
         {L"/S /D=\\rooted", "install folder is not an absolute path: \\rooted"},
         {L"/S /D=C:relative", "install folder is not an absolute path: C:relative"},
-        {L"/D=games /S", "install folder is not an absolute path: games /S"},  // the switch belongs to the folder
+        {L"/D=games /S",
+         "install folder is not an absolute path: games /S"},  // the switch belongs to the folder
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.arguments.begin(), c.arguments.end()));
@@ -122,23 +125,38 @@ TEST_F(SilentInstall, ArchiveProblemsReportTheReadersText) {
 
 TEST_F(SilentInstall, InstallerBuiltByTheConsoleProgramWithTheStubBesideIt) {
     makeArchive();
-    const ProcessResult built = runProcess(KIV_PROGRAM, {"sfx", "game.kiv", "setup.exe", "--name", "Game"}, dir.path());
+    const ProcessResult built =
+        runProcess(KIV_PROGRAM, {"sfx", "game.kiv", "setup.exe", "--name", "Game"}, dir.path());
     ASSERT_EQ(built.status, 0) << built.err;
     EXPECT_EQ(runInstaller(dir / "setup.exe", L"/S /D=" + wide(dir / "from kiv")), 0u) << errorLog();
     expectInstalled(dir / "from kiv");
 }
 
+// Windows cannot start a program whose path is that long, so the installer's parts are driven
+// in-process: its own path read back at full length, its file read, its folder filled.
 TEST_F(SilentInstall, DeepFoldersBeyondTheOldPathLimit) {
     std::filesystem::path deep = dir / "deep";
     while (deep.wstring().size() < 300) {
         deep /= "a-rather-long-folder-name";
     }
     std::filesystem::create_directories(deep);
+    const auto module = deep / "probe.dll";
+    std::filesystem::copy_file(KIV_PATH_PROBE, module);
+    const HMODULE loaded = LoadLibraryExW(module.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(std::filesystem::equivalent(stub::modulePath(loaded), module)) << stub::modulePath(loaded);
+    EXPECT_EQ(stub::modulePath(loaded).wstring().size(), module.wstring().size());
+    FreeLibrary(loaded);
+
     const auto installer = deep / "setup.exe";
     std::filesystem::copy_file(buildInstaller(singleFileOptions()), installer);
     ASSERT_GE(installer.wstring().size(), 260u);
-    EXPECT_EQ(runInstaller(installer, L"/S /D=" + wide(deep / "target")), 0u);
-    expectInstalled(deep / "target");
+    stub::InstallerData data;
+    ASSERT_TRUE(stub::readInstallerFile(installer, data));
+    stub::installArchive(data, deep / "target", false, {}, {});
+    // The runtime's folder listing stops short of such paths; the system's own move does not.
+    ASSERT_TRUE(MoveFileExW((deep / "target").c_str(), (dir / "moved").c_str(), 0));
+    expectInstalled(dir / "moved");
 }
 
 }  // namespace

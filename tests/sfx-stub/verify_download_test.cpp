@@ -28,7 +28,8 @@ TEST(VerifyDownload, MatchingDigestKeepsTheFile) {
     test::TempDir dir;
     test::writeFile(dir / "a.kiv", std::string("abc"));
     std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
-    verifyDownload(dir / "a.kiv", kAbc, [&](std::uint64_t done, std::uint64_t total) { calls.emplace_back(done, total); });
+    verifyDownload(dir / "a.kiv", kAbc,
+                   [&](std::uint64_t done, std::uint64_t total) { calls.emplace_back(done, total); });
     EXPECT_TRUE(std::filesystem::exists(dir / "a.kiv"));
     EXPECT_EQ(calls, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{3, 3}}));
 }
@@ -55,12 +56,14 @@ TEST(VerifyDownload, MismatchDeletesTheFile) {
         {std::string(64, '0')},
         {std::string(kAbc).substr(0, 63)},  // a prefix is no match
         {std::string(kAbc) + "0"},
-        {"BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},  // stored lower-case, compared exactly
+        {"BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},  // stored lower-case, compared
+                                                                               // exactly
         {""},
     };
     for (const auto& c : cases) {
         test::writeFile(dir / "a.kiv", std::string("abc"));
-        EXPECT_EQ(failureOf(dir / "a.kiv", c.expected), "integrity check failed (SHA-256 mismatch)") << c.expected;
+        EXPECT_EQ(failureOf(dir / "a.kiv", c.expected), "integrity check failed (SHA-256 mismatch)")
+            << c.expected;
         EXPECT_FALSE(std::filesystem::exists(dir / "a.kiv")) << c.expected;
     }
     EXPECT_EQ(failureOf(dir / "missing.kiv", kAbc), "cannot open downloaded file");

@@ -116,7 +116,10 @@ TEST_F(WebInstall, AnswersThatCannotContinueThePartialFileStartFromZero) {
     } cases[] = {
         {"a server that ignores ranges answers 200", served.size(),
          [](const Bytes&) { return Bytes(1000, 'x'); },
-         [](const Bytes& file, const HttpRequest&) { return HttpReply{200, {}, file, std::nullopt}; }, 1},
+         [](const Bytes& file, const HttpRequest&) {
+             return HttpReply{200, {}, file, std::nullopt};
+         },
+         1},
         {"416 for a range past the end", 0,
          [](const Bytes& file) {
              Bytes longer = file;
@@ -130,7 +133,8 @@ TEST_F(WebInstall, AnswersThatCannotContinueThePartialFileStartFromZero) {
              if (!request.header("range")) {
                  return HttpReply{200, {}, file, std::nullopt};
              }
-             const std::string whole = "bytes 0-" + std::to_string(file.size() - 1) + "/" + std::to_string(file.size());
+             const std::string whole =
+                 "bytes 0-" + std::to_string(file.size() - 1) + "/" + std::to_string(file.size());
              return HttpReply{206, {{"Content-Range", whole}}, file, std::nullopt};
          },
          2},
@@ -226,7 +230,9 @@ TEST_F(WebInstall, PlainHttpWithoutDigestIsRefusedBeforeAnyRequest) {
 }
 
 TEST_F(WebInstall, EachDownloadFailureHasItsText) {
-    HttpTestServer server([](const HttpRequest&) { return HttpReply{404, {}, Bytes{'n', 'o'}, std::nullopt}; });
+    HttpTestServer server([](const HttpRequest&) {
+        return HttpReply{404, {}, Bytes{'n', 'o'}, std::nullopt};
+    });
     const std::string unreachable = "http://127.0.0.1:" + std::to_string(closedPort()) + "/game.kiv";
     const struct {
         std::string url;
