@@ -29,6 +29,7 @@ const Command kCommands[] = {{"a", cmdCreate}, {"x", cmdExtract},   {"l", cmdLis
 
 int kivMain(int argc, wchar_t* argv[]) {
     useUtf8Console();
+    useUserLocale();
     try {
         Cli cli;
         if (parseArgs(argc, argv, cli)) {

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include <clocale>
+#include <cstring>
 #include <ctime>
 
 #include "cli_args.h"
@@ -8,6 +10,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <langinfo.h>
 #include <unistd.h>
 #endif
 
@@ -18,6 +21,9 @@ namespace kiv::cli {
 void useUtf8Console() {
     SetConsoleOutputCP(CP_UTF8);
 }
+
+// The engine decodes such names by the system's code pages, whatever the C runtime's locale says.
+void useUserLocale() {}
 
 std::filesystem::path programFolder() {
     wchar_t buffer[MAX_PATH];
@@ -42,6 +48,14 @@ std::string localTimeText(std::int64_t seconds) {
 #else
 
 void useUtf8Console() {}
+
+// Only the character set: numbers and times keep the program's own format. The plain "C" locale,
+// which a missing or unset environment gives, knows only ASCII, so it counts as no usable one.
+void useUserLocale() {
+    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
 
 std::filesystem::path programFolder() {
     std::error_code error;

@@ -11,6 +11,10 @@ namespace kiv::cli {
 // Makes the console show the program's UTF-8 output (a no-op where the terminal is UTF-8 anyway).
 void useUtf8Console();
 
+// Takes the user's character set from the environment, so that the engine can decode names that
+// archives store in it (zips without the UTF-8 flag); UTF-8 when there is no usable one.
+void useUserLocale();
+
 // The folder of the running program's own file.
 std::filesystem::path programFolder();
 
