@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "common/replacement_file.h"
 #include "engine/archive_out_stream.h"
 #include "engine/error.h"
-#include "common/replacement_file.h"
 #include "engine/update_callback.h"
 #include "engine/write_settings.h"
 

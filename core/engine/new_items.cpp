@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "engine/platform.h"
 #include "kiv/file_times.h"
 
 namespace kiv::engine {
@@ -20,8 +21,11 @@ fs::file_status statusOf(const fs::path& path) {
     return status;
 }
 
-NewItem folderItem(const fs::path& folder, std::string name) {
-    return NewItem{folder, std::move(name), true, 0, fileTimeMs(folder)};
+NewItem newItem(const fs::path& source, std::string name, bool isDir, std::uint64_t size,
+                const fs::file_status& status) {
+    NewItem item{source, std::move(name), isDir, size, fileTimeMs(source)};
+    item.attributes = platform::itemAttributes(source, status);
+    return item;
 }
 
 }  // namespace
@@ -54,12 +58,12 @@ void NewItems::addFile(const fs::path& file, const std::string& name) {
     if (error) {
         throw fs::filesystem_error("file_size", file, error);
     }
-    add(NewItem{file, name.empty() ? toUtf8Generic(normalisedInput(file).filename()) : name, false, size,
-                fileTimeMs(file)});
+    add(newItem(file, name.empty() ? toUtf8Generic(normalisedInput(file).filename()) : name, false, size,
+                status));
 }
 
 void NewItems::addTree(const fs::path& folder, const std::string& name) {
-    add(folderItem(folder, name));
+    add(newItem(folder, name, true, 0, statusOf(folder)));
     std::error_code error;
     fs::recursive_directory_iterator it(folder, fs::directory_options::none, error);
     if (error) {
@@ -81,13 +85,13 @@ void NewItems::addTree(const fs::path& folder, const std::string& name) {
         }
         const std::string itemName = name + "/" + toUtf8Generic(path.lexically_relative(folder));
         if (fs::is_directory(status)) {
-            add(folderItem(path, itemName));
+            add(newItem(path, itemName, true, 0, status));
         } else if (fs::is_regular_file(status)) {
             const std::uintmax_t size = it->file_size(error);
             if (error) {
                 throw fs::filesystem_error("directory_entry::file_size", path, error);
             }
-            add(NewItem{path, itemName, false, size, fileTimeMs(path)});
+            add(newItem(path, itemName, false, size, status));
         }
     }
     if (error) {

@@ -13,8 +13,9 @@ struct NewItem {
     std::filesystem::path source;  // the file to read, or the folder itself
     std::string name;              // entry name: UTF-8, '/' separators
     bool isDir = false;
-    std::uint64_t size = 0;    // 0 for folders
-    std::int64_t mtimeMs = 0;  // milliseconds since 1970-01-01 UTC; 0 = unknown
+    std::uint64_t size = 0;        // 0 for folders
+    std::int64_t mtimeMs = 0;      // milliseconds since 1970-01-01 UTC; 0 = unknown
+    std::uint32_t attributes = 0;  // as the engine stores them (platform::itemAttributes)
 };
 
 class NewItems {

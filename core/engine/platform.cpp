@@ -66,6 +66,15 @@ std::string stringAllocatorLibrary() {
     return "oleaut32.dll";
 }
 
+std::uint32_t itemAttributes(const fs::path& path, const fs::file_status& status) {
+    // What an archive can give back: a reparse point or a compressed file is no longer one there.
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    const DWORD folder = fs::is_directory(status) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES ? folder : (attributes & kKept) | folder;
+}
+
 std::string genericItemPath(std::string_view enginePath) {
     constexpr std::string_view kBackslashInName = "\xEF\x81\x9C";  // U+F05C in UTF-8
     std::string path;
@@ -118,6 +127,21 @@ std::string engineFallback() {
 
 std::string stringAllocatorLibrary() {
     return {};
+}
+
+std::uint32_t itemAttributes(const fs::path&, const fs::file_status& status) {
+    constexpr std::uint32_t kReadOnly = 0x01;
+    constexpr std::uint32_t kDirectory = 0x10;
+    constexpr std::uint32_t kUnixExtension = 0x8000;
+    const bool folder = fs::is_directory(status);
+    std::uint32_t permissions = static_cast<std::uint32_t>(status.permissions());
+    if (status.permissions() == fs::perms::unknown) {
+        permissions = folder ? 0755 : 0644;
+    }
+    permissions &= 07777;
+    const std::uint32_t mode = (folder ? 0040000u : 0100000u) | permissions;
+    return mode << 16 | kUnixExtension | (folder ? kDirectory : 0) |
+           ((permissions & 0200) == 0 ? kReadOnly : 0);
 }
 
 std::string genericItemPath(std::string_view enginePath) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ std::vector<std::string> engineNamesBesideProgram();
 // What to load when none of them is there: a bare name, looked for only in the program's folder and
 // the system's (never the current folder or PATH), or the distribution's absolute path.
 std::string engineFallback();
+
+// The attributes that the engine stores with a new item, from the file's status (links followed):
+// on Windows the file's own attributes; elsewhere the directory and read-only bits with the POSIX
+// mode in the high half, marked by the Unix-extension bit that zip and 7z readers know.
+std::uint32_t itemAttributes(const std::filesystem::path& path, const std::filesystem::file_status& status);
 
 // The library that exports SysAllocString and its kin; empty when the engine exports them itself.
 std::string stringAllocatorLibrary();

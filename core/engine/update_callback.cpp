@@ -13,7 +13,6 @@ namespace {
 
 // 100-nanosecond ticks from 1601-01-01 to 1970-01-01.
 constexpr std::uint64_t kUnixEpochTicks = 116444736000000000;
-constexpr std::uint32_t kAttributeDirectory = 0x10;
 
 void setBool(PropVariant& value, bool flag) {
     value.vt = kVtBool;
@@ -104,7 +103,7 @@ void UpdateCallback::newItemProperty(const NewItem& added, PROPID id, PropVarian
             break;
         case kpidAttrib:
             value.vt = kVtUi4;
-            value.value.uint32 = added.isDir ? kAttributeDirectory : 0;
+            value.value.uint32 = added.attributes;
             break;
         case kpidMTime:
             if (added.mtimeMs > 0) {

@@ -1,6 +1,8 @@
 // Writing zip and 7z archives through the binding, checked with Debian's own 7z and unzip.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@
 #include "support/files.h"
 #include "support/temp_dir.h"
 #include "tools.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace kiv::engine {
 namespace {
@@ -91,6 +97,73 @@ TEST_F(EngineArchiveWriter, StoresEmptyFoldersAndTheFolderItself) {
     const std::string listing = technicalListing(dir / "out.7z");
     EXPECT_NE(listing.find("Path = hollow\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("Path = docs/deep\n"), std::string::npos) << listing;
+}
+
+// "Attributes = ..." of each "Path = ..." in a technical listing.
+std::map<std::string, std::string> attributesByPath(const std::string& listing) {
+    std::map<std::string, std::string> out;
+    std::istringstream lines(listing);
+    std::string path;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Path = ")) {
+            path = line.substr(7);
+        } else if (line.starts_with("Attributes = ")) {
+            out[path] = line.substr(13);
+        }
+    }
+    return out;
+}
+
+struct AttributeCase {
+    const char* name;   // below the folder "tools"
+    const char* shown;  // what the listing's attributes end with (POSIX) or contain (Windows)
+};
+
+// Without them unzip makes every file of a zip mode 0, unreadable even by its owner.
+TEST_F(EngineArchiveWriter, ItemsKeepTheirAttributes) {
+    const fs::path tools = dir / "tools";
+#ifdef _WIN32
+    // Names that begin with a dot are hidden under Wine as well.
+    const AttributeCase cases[] = {{"plain.txt", "A"}, {"readonly.txt", "R"}, {".hidden.txt", "H"}};
+    for (const AttributeCase& c : cases) {
+        test::writeFile(tools / c.name, std::string("x"));
+    }
+    ASSERT_NE(SetFileAttributesW((tools / "readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    ASSERT_NE(SetFileAttributesW((tools / ".hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
+    const AttributeCase folder{"", "D"};
+#else
+    const AttributeCase cases[] = {
+        {"run.sh", "-rwxr-xr-x"}, {"private.txt", "-rw-------"}, {"readonly.txt", "-r--r--r--"}};
+    const fs::perms modes[] = {fs::perms(0755), fs::perms(0600), fs::perms(0444)};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        test::writeFile(tools / cases[i].name, std::string("x"));
+        fs::permissions(tools / cases[i].name, modes[i]);
+    }
+    fs::permissions(tools, fs::perms(0750));
+    const AttributeCase folder{"", "drwxr-x---"};
+#endif
+    const auto shows = [](const std::string& attributes, const char* expected) {
+#ifdef _WIN32
+        return attributes.find(expected) != std::string::npos;
+#else
+        return attributes.ends_with(expected);
+#endif
+    };
+    for (const FormatCase& f : kFormats) {
+        SCOPED_TRACE(f.label);
+        ArchiveWriter writer(library(), f.format);
+        writer.addDirectory(tools);
+        writer.compressTo(dir / f.file);
+        const std::map<std::string, std::string> attributes =
+            attributesByPath(technicalListing(dir / f.file));
+        EXPECT_PRED2(shows, attributes.at("tools"), folder.shown);
+        for (const AttributeCase& c : cases) {
+            EXPECT_PRED2(shows, attributes.at(std::string("tools/") + c.name), c.shown) << c.name;
+        }
+    }
+#ifdef _WIN32
+    SetFileAttributesW((tools / "readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);  // so that it can go
+#endif
 }
 
 TEST_F(EngineArchiveWriter, LevelNoneStoresTheData) {
