@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "any/staging_folder.h"
+#include "console_text.h"
 
 #include "commands.h"
 #include "console_output.h"
@@ -34,7 +35,7 @@ int cmdBench(const Cli& cli) {
     // another user's file in the shared temporary folder.
     const kiv::any::StagingFolder folder("kivrel-bench");
     const auto archive = folder.path() / "kivrel-bench.kiv";
-    std::printf("%-16s %12s %8s %10s\n", "모드", "크기", "비율", "속도");
+    printOut("%-16s %12s %8s %10s\n", "모드", "크기", "비율", "속도");
     for (const BenchRow& row : kRows) {
         WriteOptions options;
         options.codec = row.codec;
@@ -44,9 +45,8 @@ int cmdBench(const Cli& cli) {
         const Stopwatch clock;
         const WriteResult result = create(archive, inputs, options, {});
         const double seconds = clock.seconds();
-        std::printf("%-16s %12s %7.1f%% %7.0f MB/s\n", row.label, formatSize(result.archiveBytes).c_str(),
-                    ratioPercent(result.archiveBytes, result.inputBytes),
-                    speedMBs(result.inputBytes, seconds));
+        printOut("%-16s %12s %7.1f%% %7.0f MB/s\n", row.label, formatSize(result.archiveBytes).c_str(),
+                 ratioPercent(result.archiveBytes, result.inputBytes), speedMBs(result.inputBytes, seconds));
         std::error_code ignored;
         std::filesystem::remove(archive, ignored);
     }

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "common/errors.h"
 #include "console_output.h"
+#include "console_text.h"
 #include "platform.h"
 #include "usage.h"
 
@@ -57,10 +58,10 @@ int cmdCreate(const Cli& cli) {
     const auto result = kiv::any::create(archive, inputs, options, makeProgress());
     const double seconds = clock.seconds();
     blankProgressLine();
-    std::printf("완료: 파일 %llu개, %s -> %s (%.1f%%), %.2f초, %.0f MB/s\n",
-                static_cast<unsigned long long>(result.files), formatSize(result.inputBytes).c_str(),
-                formatSize(result.archiveBytes).c_str(), ratioPercent(result.archiveBytes, result.inputBytes),
-                seconds, speedMBs(result.inputBytes, seconds));
+    printOut("완료: 파일 %llu개, %s -> %s (%.1f%%), %.2f초, %.0f MB/s\n",
+             static_cast<unsigned long long>(result.files), formatSize(result.inputBytes).c_str(),
+             formatSize(result.archiveBytes).c_str(), ratioPercent(result.archiveBytes, result.inputBytes),
+             seconds, speedMBs(result.inputBytes, seconds));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "any/reader.h"
 #include "commands.h"
 #include "console_output.h"
+#include "console_text.h"
 #include "platform.h"
 #include "usage.h"
 
@@ -18,8 +19,8 @@ int cmdExtract(const Cli& cli) {
     reader.extractAll(cli.outDir, makeProgress());
     const double seconds = clock.seconds();
     blankProgressLine();
-    std::printf("해제 완료 (%s): 항목 %zu개, %s, %.2f초\n", kiv::any::formatName(reader.summary().format),
-                reader.entries().size(), formatSize(reader.summary().totalSize).c_str(), seconds);
+    printOut("해제 완료 (%s): 항목 %zu개, %s, %.2f초\n", kiv::any::formatName(reader.summary().format),
+             reader.entries().size(), formatSize(reader.summary().totalSize).c_str(), seconds);
     return 0;
 }
 

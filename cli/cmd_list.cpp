@@ -4,6 +4,7 @@
 #include "any/reader.h"
 #include "commands.h"
 #include "console_output.h"
+#include "console_text.h"
 #include "kiv/reader.h"
 #include "platform.h"
 #include "usage.h"
@@ -17,12 +18,12 @@ void listKiv(const std::filesystem::path& path, const Cli& cli) {
     options.password = cli.password;
     const Reader reader(path, options);
     const ArchiveInfo& info = reader.info();
-    std::printf("키브렌 아카이브 v%u | 블록 %llu개 x %s | %s%s\n", static_cast<unsigned>(info.version),
-                static_cast<unsigned long long>(info.blockCount), formatSize(info.blockSize).c_str(),
-                encryptionText(info.encrypted), info.encryptIndex ? " (파일명 숨김)" : "");
+    printOut("키브렌 아카이브 v%u | 블록 %llu개 x %s | %s%s\n", static_cast<unsigned>(info.version),
+             static_cast<unsigned long long>(info.blockCount), formatSize(info.blockSize).c_str(),
+             encryptionText(info.encrypted), info.encryptIndex ? " (파일명 숨김)" : "");
     if (info.volumeCount > 1) {
-        std::printf("분할 볼륨 %u개 x %s\n", static_cast<unsigned>(info.volumeCount),
-                    formatSize(info.volumeSize).c_str());
+        printOut("분할 볼륨 %u개 x %s\n", static_cast<unsigned>(info.volumeCount),
+                 formatSize(info.volumeSize).c_str());
     }
     std::vector<kiv::any::Entry> rows;
     rows.reserve(reader.entries().size());
@@ -30,17 +31,17 @@ void listKiv(const std::filesystem::path& path, const Cli& cli) {
         rows.push_back({entry.name, entry.size, entry.mtimeMs, entry.isDir});
     }
     printEntries(rows);
-    std::printf("합계: 원본 %s -> 저장 %s\n", formatSize(info.rawBytes).c_str(),
-                formatSize(info.storedBytes).c_str());
+    printOut("합계: 원본 %s -> 저장 %s\n", formatSize(info.rawBytes).c_str(),
+             formatSize(info.storedBytes).c_str());
 }
 
 void listOther(const std::filesystem::path& path, const Cli& cli) {
     kiv::any::Reader reader(path, cli.password, 0);
     const auto& summary = reader.summary();
-    std::printf("%s 아카이브 | 항목 %llu개 | %s\n", kiv::any::formatName(summary.format),
-                static_cast<unsigned long long>(summary.entryCount), encryptionText(summary.encrypted));
+    printOut("%s 아카이브 | 항목 %llu개 | %s\n", kiv::any::formatName(summary.format),
+             static_cast<unsigned long long>(summary.entryCount), encryptionText(summary.encrypted));
     printEntries(reader.entries());
-    std::printf("합계: 원본 %s\n", formatSize(summary.totalSize).c_str());
+    printOut("합계: 원본 %s\n", formatSize(summary.totalSize).c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/paths.h"
 #include "console_output.h"
+#include "console_text.h"
 #include "platform.h"
 #include "sfx/build_sfx.h"
 #include "usage.h"
@@ -39,7 +40,7 @@ int cmdSfx(const Cli& cli) {
     options.sha256 = cli.sha256;
     options.hashOf = cli.hashOf;
     if (web && !cli.hashOf.empty()) {
-        std::printf("SHA-256 계산 중: %s\n", toUtf8Generic(cli.hashOf).c_str());
+        printOut("SHA-256 계산 중: %s\n", toUtf8Generic(cli.hashOf).c_str());
     }
     options.backgrounds = splitBackgrounds(cli.bg);
     options.bgInterval = cli.bgInterval;
@@ -48,7 +49,7 @@ int cmdSfx(const Cli& cli) {
 
     buildSfx(output, options, [](std::uint64_t done, std::uint64_t total) {
         if (total != 0) {
-            std::fprintf(stderr, "\r%3d%% ", static_cast<std::int32_t>(done * 100 / total));
+            printError("\r%3d%% ", static_cast<std::int32_t>(done * 100 / total));
         }
     });
     blankProgressLine();
@@ -58,10 +59,10 @@ int cmdSfx(const Cli& cli) {
     if (error) {
         throw std::filesystem::filesystem_error("file_size", output, error);
     }
-    std::printf("%sSFX 생성 완료: %s (%s)\n", web ? "웹 인스톨러 " : "", toUtf8Generic(output).c_str(),
-                formatSize(size).c_str());
+    printOut("%sSFX 생성 완료: %s (%s)\n", web ? "웹 인스톨러 " : "", toUtf8Generic(output).c_str(),
+             formatSize(size).c_str());
     if (web && cli.sha256.empty() && cli.hashOf.empty()) {
-        std::printf("경고: --sha256 또는 --hash-of 없이 만들면 무결성 검증을 건너뜁니다\n");
+        printOut("경고: --sha256 또는 --hash-of 없이 만들면 무결성 검증을 건너뜁니다\n");
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "console_text.h"
 #include "platform.h"
 
 namespace kiv::cli {
@@ -31,25 +32,24 @@ ProgressFn makeProgress() {
         }
         const auto pct = static_cast<std::int32_t>(done * 100 / total);
         if (last->exchange(pct) != pct) {
-            std::fprintf(stderr, "\r%3d%% ", pct);
+            printError("\r%3d%% ", pct);
             std::fflush(stderr);
         }
     };
 }
 
 void blankProgressLine() {
-    std::fprintf(stderr, "\r      \r");
+    printError("\r      \r");
 }
 
 void printEntries(const std::vector<kiv::any::Entry>& entries) {
-    std::printf("%12s  %-19s  %s\n", "크기", "수정 시각", "경로");
+    printOut("%12s  %-19s  %s\n", "크기", "수정 시각", "경로");
     for (const auto& entry : entries) {
         const std::string time = entry.mtimeMs <= 0 ? "-" : localTimeText(entry.mtimeMs / 1000);
         if (entry.isDir) {
-            std::printf("%12s  %-19s  %s/\n", "<DIR>", time.c_str(), entry.name.c_str());
+            printOut("%12s  %-19s  %s/\n", "<DIR>", time.c_str(), entry.name.c_str());
         } else {
-            std::printf("%12s  %-19s  %s\n", formatSize(entry.size).c_str(), time.c_str(),
-                        entry.name.c_str());
+            printOut("%12s  %-19s  %s\n", formatSize(entry.size).c_str(), time.c_str(), entry.name.c_str());
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "cli_args.h"
 #include "commands.h"
+#include "console_text.h"
 #include "platform.h"
 #include "usage.h"
 
@@ -18,7 +19,7 @@ struct Command {
 };
 
 int cmdVersion(const Cli&) {
-    std::printf("%s\n", versionString().c_str());
+    printOut("%s\n", versionString().c_str());
     return 0;
 }
 
@@ -43,7 +44,7 @@ int kivMain(int argc, wchar_t* argv[]) {
         return 1;
     } catch (const std::exception& e) {
         // The leading line feed ends a progress line that the command may have left.
-        std::fprintf(stderr, "\n오류: %s\n", e.what());
+        printError("\n오류: %s\n", e.what());
         return 2;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <ctime>
@@ -8,6 +9,7 @@
 #include "common/paths.h"
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #else
 #include <langinfo.h>
@@ -24,6 +26,33 @@ void useUtf8Console() {
 
 // The engine decodes such names by the system's code pages, whatever the C runtime's locale says.
 void useUserLocale() {}
+
+void writeText(std::FILE* stream, std::string_view utf8) {
+    const auto console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (console == INVALID_HANDLE_VALUE || GetConsoleMode(console, &mode) == 0) {
+        std::fwrite(utf8.data(), 1, utf8.size(), stream);
+        return;
+    }
+    std::fflush(stream);  // whatever went into the stream before comes out before this
+    const int bytes = static_cast<int>(utf8.size());
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, wide.data(), static_cast<int>(wide.size()));
+    constexpr std::size_t kChunk = 8192;
+    for (std::size_t at = 0; at < wide.size();) {
+        std::size_t count = std::min(wide.size() - at, kChunk);
+        if (count < wide.size() - at && IS_HIGH_SURROGATE(wide[at + count - 1])) {
+            --count;  // a pair goes out whole
+        }
+        DWORD written = 0;
+        if (WriteConsoleW(console, wide.data() + at, static_cast<DWORD>(count), &written, nullptr) == 0 ||
+            written == 0) {
+            return;
+        }
+        at += written;
+    }
+}
 
 std::filesystem::path programFolder() {
     wchar_t buffer[MAX_PATH];
@@ -48,6 +77,10 @@ std::string localTimeText(std::int64_t seconds) {
 #else
 
 void useUtf8Console() {}
+
+void writeText(std::FILE* stream, std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
 
 // Only the character set: numbers and times keep the program's own format. The plain "C" locale,
 // which a missing or unset environment gives, knows only ASCII, so it counts as no usable one.

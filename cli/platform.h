@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kiv::cli {
@@ -14,6 +16,11 @@ void useUtf8Console();
 // Takes the user's character set from the environment, so that the engine can decode names that
 // archives store in it (zips without the UTF-8 flag); UTF-8 when there is no usable one.
 void useUserLocale();
+
+// Writes UTF-8 text to the stream. On Windows a stream that is a console gets it as wide characters
+// (WriteConsoleW), which show as they are whatever the console's code page; a redirected stream,
+// and every stream elsewhere, gets the bytes themselves.
+void writeText(std::FILE* stream, std::string_view utf8);
 
 // The folder of the running program's own file.
 std::filesystem::path programFolder();

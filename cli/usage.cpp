@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "console_text.h"
+
 namespace kiv::cli {
 
 namespace {
 
-// Printed with puts, which adds the final line feed and formats nothing (hence "%%" stays as is).
+// Printed as it stands with one line feed after it: nothing formats it (hence "%%" stays as is).
 const char* const kUsage =
     "키브렌 Kivrel CLI\n"
     "\n"
@@ -46,7 +48,7 @@ const char* const kUsage =
 }  // namespace
 
 void printUsage() {
-    std::puts(kUsage);
+    printOut("%s\n", kUsage);
 }
 
 }  // namespace kiv::cli
