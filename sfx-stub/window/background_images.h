@@ -11,7 +11,7 @@
 namespace kiv::stub {
 
 struct BackgroundImages {
-    std::vector<GdipImagePtr> images;                // the decodable pictures, in the order of bg
+    std::vector<GdipImagePtr> images;              // the decodable pictures, in the order of bg
     std::vector<std::vector<std::uint8_t>> bytes;  // the resource bytes of every loaded picture
 };
 

@@ -7,7 +7,8 @@ namespace kiv::stub {
 namespace {
 
 // IID_IMFPMediaPlayerCallback, spelt out so no import library is needed for it.
-constexpr GUID kPlayerCallbackId = {0x766c8ffb, 0x5fdb, 0x4fea, {0xa2, 0x8d, 0xb9, 0x12, 0x99, 0x6f, 0x51, 0xbd}};
+constexpr GUID kPlayerCallbackId = {
+    0x766c8ffb, 0x5fdb, 0x4fea, {0xa2, 0x8d, 0xb9, 0x12, 0x99, 0x6f, 0x51, 0xbd}};
 // MFP_POSITIONTYPE_100NS is the null GUID.
 constexpr GUID kPosition100ns = {};
 
@@ -40,8 +41,8 @@ void STDMETHODCALLTYPE PlayerCallback::OnMediaPlayerEvent(MFP_EVENT_HEADER* even
     player->Play();
 }
 
-bool BackgroundVideo::start(HWND window, const InstallerLayout& layout, const std::filesystem::path& tempFolder,
-                            const std::vector<std::uint8_t>& bytes) {
+bool BackgroundVideo::start(HWND window, const InstallerLayout& layout,
+                            const std::filesystem::path& tempFolder, const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty()) {
         return false;
     }
@@ -54,13 +55,15 @@ bool BackgroundVideo::start(HWND window, const InstallerLayout& layout, const st
     if (!createPlayer) {
         return false;
     }
-    HWND videoWindow = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, layout.width,
-                                       layout.headerHeight, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND videoWindow =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, layout.width, layout.headerHeight,
+                        window, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!videoWindow) {
         return false;
     }
     kiv::engine::ComPtr<IMFPMediaPlayer> player;
-    const HRESULT created = createPlayer(file.path().c_str(), TRUE, 0, &callback_, videoWindow, player.receive());
+    const HRESULT created =
+        createPlayer(file.path().c_str(), TRUE, 0, &callback_, videoWindow, player.receive());
     if (FAILED(created) || !player) {
         DestroyWindow(videoWindow);
         return false;
@@ -83,6 +86,8 @@ void BackgroundVideo::stop() {
     file_ = VideoFile();
 }
 
-BackgroundVideo::~BackgroundVideo() { stop(); }
+BackgroundVideo::~BackgroundVideo() {
+    stop();
+}
 
 }  // namespace kiv::stub

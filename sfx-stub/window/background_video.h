@@ -21,7 +21,10 @@
 namespace kiv::stub {
 
 // The player's callback. It lives inside its BackgroundVideo and is never counted: AddRef and
-// Release return fixed values.
+// Release return fixed values. COM never deletes it through the interface, whose destructor is
+// therefore not virtual.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class PlayerCallback final : public IMFPMediaPlayerCallback {
   public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -32,6 +35,7 @@ class PlayerCallback final : public IMFPMediaPlayerCallback {
 
     IMFPMediaPlayer* player = nullptr;  // not owned
 };
+#pragma GCC diagnostic pop
 
 class BackgroundVideo {
   public:

@@ -10,10 +10,10 @@ std::unique_ptr<GdiPlus> GdiPlus::start() {
     if (!startup || !api->shutdown_) {
         return nullptr;
     }
-#define KIV_GDIPLUS_LOAD(fn)                                                  \
-    api->fn = library.function<decltype(&Gdiplus::DllExports::fn)>(#fn);         \
-    if (!api->fn) {                                                           \
-        return nullptr;                                                       \
+#define KIV_GDIPLUS_LOAD(fn)                                             \
+    api->fn = library.function<decltype(&Gdiplus::DllExports::fn)>(#fn); \
+    if (!api->fn) {                                                      \
+        return nullptr;                                                  \
     }
     KIV_GDIPLUS_FUNCTIONS(KIV_GDIPLUS_LOAD)
 #undef KIV_GDIPLUS_LOAD

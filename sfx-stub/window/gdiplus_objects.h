@@ -37,7 +37,9 @@ inline GdipGraphicsPtr ownGraphics(const GdiPlus& api, Gdiplus::GpGraphics* grap
 inline GdipBrushPtr ownBrush(const GdiPlus& api, Gdiplus::GpBrush* brush) {
     return GdipBrushPtr(brush, {api.GdipDeleteBrush});
 }
-inline GdipPenPtr ownPen(const GdiPlus& api, Gdiplus::GpPen* pen) { return GdipPenPtr(pen, {api.GdipDeletePen}); }
+inline GdipPenPtr ownPen(const GdiPlus& api, Gdiplus::GpPen* pen) {
+    return GdipPenPtr(pen, {api.GdipDeletePen});
+}
 inline GdipFontPtr ownFont(const GdiPlus& api, Gdiplus::GpFont* font) {
     return GdipFontPtr(font, {api.GdipDeleteFont});
 }

@@ -17,9 +17,9 @@ struct Place {
 
 HWND makeControl(HWND window, const wchar_t* windowClass, const std::wstring& text, DWORD style, int id,
                  Place at, bool withFont = true) {
-    HWND control = CreateWindowExW(0, windowClass, text.c_str(), style, at.x, at.y, at.width, at.height, window,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                   nullptr);
+    HWND control = CreateWindowExW(0, windowClass, text.c_str(), style, at.x, at.y, at.width, at.height,
+                                   window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
     if (control && withFont) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     }
@@ -52,8 +52,8 @@ InstallerControls createInstallerControls(HWND window, const InstallerConfig& co
                                     {30, 26, W - 60, h - 92});
     }
     makeControl(window, L"STATIC", L"설치 위치:", kVisibleChild, 0, {20, h + 16, 70, 20});
-    c.folderBox = makeControl(window, L"EDIT", expandEnvironment(config.dir), kVisibleChild | WS_BORDER | ES_AUTOHSCROLL,
-                              0, {95, h + 13, 460, 24});
+    c.folderBox = makeControl(window, L"EDIT", expandEnvironment(config.dir),
+                              kVisibleChild | WS_BORDER | ES_AUTOHSCROLL, 0, {95, h + 13, 460, 24});
     if (c.folderBox && !config.chooseDir) {
         SendMessageW(c.folderBox, EM_SETREADONLY, TRUE, 0);
     }
@@ -68,20 +68,23 @@ InstallerControls createInstallerControls(HWND window, const InstallerConfig& co
     }
     const int row = c.acceptLicense ? h + 70 : h + 46;
     if (!config.shortcut.empty()) {
-        c.shortcut = makeCheckBox(window, L"바탕화면에 바로가기 만들기", IDC_SFX_SHORTCUT, {22, row, 300, 20}, true, true);
+        c.shortcut = makeCheckBox(window, L"바탕화면에 바로가기 만들기", IDC_SFX_SHORTCUT, {22, row, 300, 20},
+                                  true, true);
     }
     if (!config.setup.empty() && !config.setupLabel.empty()) {
         c.setup = makeCheckBox(window, config.setupLabel, IDC_SFX_SETUP, {330, row, 320, 20}, true, true);
     }
     if (!config.run.empty()) {
         // Shown in place of the shortcut box once the installation has succeeded.
-        c.run = makeCheckBox(window, L"지금 " + config.name + L" 실행", IDC_SFX_RUN, {22, row, 230, 20}, true, false);
+        c.run = makeCheckBox(window, L"지금 " + config.name + L" 실행", IDC_SFX_RUN, {22, row, 230, 20}, true,
+                             false);
     }
     c.progress = makeControl(window, PROGRESS_CLASSW, L"", kVisibleChild, 0, {20, H - 56, W - 40, 14}, false);
     if (c.progress) {
         SendMessageW(c.progress, PBM_SETRANGE32, 0, 1000);
     }
-    c.status = makeControl(window, L"STATIC", L"설치 버튼을 누르면 시작합니다.", kVisibleChild, 0, {20, H - 34, 500, 20});
+    c.status = makeControl(window, L"STATIC", L"설치 버튼을 누르면 시작합니다.", kVisibleChild, 0,
+                           {20, H - 34, 500, 20});
     c.install = makeControl(window, L"BUTTON", L"설치(&I)", kVisibleChild | BS_DEFPUSHBUTTON, IDC_SFX_INSTALL,
                             {550, H - 42, 110, 32});
     return c;

@@ -36,7 +36,8 @@ GdipFontPtr titleFont(const GdiPlus& api) {
     if (!font) {
         GdipFontFamilyPtr fallback = sansSerif(api);
         if (fallback) {
-            api.GdipCreateFont(fallback.get(), kTitlePoints, Gdiplus::FontStyleBold, Gdiplus::UnitPoint, &font);
+            api.GdipCreateFont(fallback.get(), kTitlePoints, Gdiplus::FontStyleBold, Gdiplus::UnitPoint,
+                               &font);
         }
     }
     return ownFont(api, font);
@@ -51,7 +52,8 @@ void drawText(const GdiPlus& api, Gdiplus::GpGraphics* graphics, const std::wstr
         return;
     }
     const Gdiplus::RectF at(x, y, 0.0f, 0.0f);  // no size: the text is never wrapped
-    api.GdipDrawString(graphics, text.c_str(), static_cast<INT>(text.size()), font, &at, nullptr, brush.get());
+    api.GdipDrawString(graphics, text.c_str(), static_cast<INT>(text.size()), font, &at, nullptr,
+                       brush.get());
 }
 
 void drawHeaderBackground(const GdiPlus& api, Gdiplus::GpGraphics* graphics, const HeaderScene& scene) {
@@ -102,7 +104,8 @@ void paintInstaller(const GdiPlus& api, HDC dc, const HeaderScene& scene) {
     Gdiplus::GpSolidFill* panelFill = nullptr;
     api.GdipCreateSolidFill(kPanel, &panelFill);
     if (GdipBrushPtr panel = ownBrush(api, panelFill)) {
-        api.GdipFillRectangleI(graphics.get(), panel.get(), 0, l.headerHeight, l.width, l.height - l.headerHeight);
+        api.GdipFillRectangleI(graphics.get(), panel.get(), 0, l.headerHeight, l.width,
+                               l.height - l.headerHeight);
     }
     Gdiplus::GpPen* rawPen = nullptr;
     api.GdipCreatePen1(kAmber, 2.0f, Gdiplus::UnitWorld, &rawPen);

@@ -1,8 +1,10 @@
 #include "window/installer_window.h"
 
 #include <windows.h>
+// clang-format off
 #include <commctrl.h>
 #include <objbase.h>
+// clang-format on
 
 #include <memory>
 #include <system_error>
@@ -40,6 +42,9 @@ using OwnedBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDelete>;
 // Everything the window knows, in one place; lives on the stack of runInstallerWindow and is reached
 // from the window procedure through the window's user data. UI thread only.
 struct InstallerWindow {
+    InstallerWindow(const InstallerData& installer, const GdiPlus* api)
+        : data(installer), gdiPlus(api), layout(installerLayout(!installer.config.license.empty())) {}
+
     const InstallerData& data;
     const GdiPlus* gdiPlus;  // null when GDI+ is unavailable: nothing of our own is painted
     InstallerLayout layout;
@@ -61,7 +66,9 @@ InstallerWindow* stateOf(HWND window) {
     return reinterpret_cast<InstallerWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void setStatus(const InstallerWindow& w, const std::wstring& text) { SetWindowTextW(w.controls.status, text.c_str()); }
+void setStatus(const InstallerWindow& w, const std::wstring& text) {
+    SetWindowTextW(w.controls.status, text.c_str());
+}
 
 void updateInstallButton(const InstallerWindow& w) {
     const bool accepted = !w.controls.acceptLicense || isTicked(w.controls.acceptLicense);
@@ -168,8 +175,8 @@ void createWindowContents(InstallerWindow& w, HWND window) {
     if (w.background.images.size() >= 2 && !w.video.videoWindow()) {
         SetTimer(window, IDT_SFX_SLIDESHOW, static_cast<UINT>(config.bgInterval) * 1000u, nullptr);
     }
-    const std::wstring license = config.license.empty() ? std::wstring()
-                                                        : licenseDisplayText(readResource(w.data, config.license));
+    const std::wstring license =
+        config.license.empty() ? std::wstring() : licenseDisplayText(readResource(w.data, config.license));
     w.controls = createInstallerControls(window, config, w.layout, license);
     updateInstallButton(w);
 }
@@ -305,7 +312,7 @@ int runInstallerWindow(const InstallerData& data, int showCommand) {
     const SystemLibrary commonControls = initCommonControls();
     const std::unique_ptr<GdiPlus> gdiPlus = GdiPlus::start();
     {
-        InstallerWindow state{data, gdiPlus.get(), installerLayout(!data.config.license.empty())};
+        InstallerWindow state(data, gdiPlus.get());
         const HINSTANCE instance = GetModuleHandleW(nullptr);
 
         WNDCLASSW windowClass = {};
@@ -320,8 +327,8 @@ int runInstallerWindow(const InstallerData& data, int showCommand) {
         AdjustWindowRect(&outer, kWindowStyle, FALSE);
         const std::wstring title = data.config.name + L" 설치";
         HWND window = CreateWindowExW(0, kInstallerWindowClass, title.c_str(), kWindowStyle, CW_USEDEFAULT,
-                                      CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                                      nullptr, instance, &state);
+                                      CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                                      nullptr, nullptr, instance, &state);
         if (window) {
             ShowWindow(window, showCommand);
             MSG message;

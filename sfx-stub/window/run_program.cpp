@@ -14,8 +14,8 @@ void runInstalledProgram(const std::wstring& folder, const std::wstring& run) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                       &started)) {
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                       &startup, &started)) {
         UniqueHandle process(started.hProcess);
         UniqueHandle thread(started.hThread);
     }
