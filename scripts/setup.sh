@@ -9,7 +9,7 @@ packages=(
   autoconf automake libtool
   libzstd-dev liblzma-dev libxxhash-dev libsodium-dev zlib1g-dev libbz2-dev libgtest-dev googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xauth
+  wine wine64 fonts-wine xvfb xauth
   p7zip-full zip unzip tar gzip bzip2 xz-utils zstd genisoimage gcab wimtools unalz unar
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-image-formats-plugins libgl-dev fonts-nanum imagemagick librsvg2-bin
