@@ -32,6 +32,9 @@ class InstallerWindowTest : public testing::Test {
     static Bytes markerProgram();
     // A file beside the test folder's other inputs, for backgrounds, videos and licences.
     std::filesystem::path asset(const std::string& name, const Bytes& content);
+    std::filesystem::path asset(const std::string& name, const std::string& text) {
+        return asset(name, Bytes(text.begin(), text.end()));
+    }
     // Builds "<name>" from the real stub with these options; the archive stays as given.
     std::filesystem::path build(SfxBuildOptions options, const std::string& name = "setup.exe");
 

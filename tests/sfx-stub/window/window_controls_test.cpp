@@ -3,6 +3,8 @@
 // the setup checkbox.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "installer_fixture.h"
 
 #include <commctrl.h>
@@ -110,6 +112,241 @@ TEST_F(WindowControls, EveryControlWithoutLicence) {
     EXPECT_EQ(SendMessageW(progress, PBM_GETRANGE, FALSE, 0), 1000);
     EXPECT_EQ(installer.children().size(), 9u);
 }
+
+// Replaces the last occurrence of `from` in the file with `to` (same length): renames the resource
+// record while the metadata still names the old resource.
+void renameLast(const fs::path& file, const std::string& from, const std::string& to) {
+    Bytes bytes = readFile(file);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t at = text.rfind(from);
+    ASSERT_NE(at, std::string::npos);
+    std::copy(to.begin(), to.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    writeFile(file, bytes);
+}
+
+TEST_F(WindowControls, LicenceMustBeAcceptedBeforeInstalling) {
+    SfxBuildOptions options = appOptions();
+    options.license = asset("licence.txt", std::string("\xEF\xBB\xBF"
+                                                       "First line\nSecond line\r\nThird"));
+    options.shortcut = "app.exe";
+    Installer installer(build(options), environment());
+
+    EXPECT_EQ(installer.client(), (ControlPlace{0, 0, 680, 470}));
+    const Expected controls[] = {
+        {0, L"Edit", L"First line\r\nSecond line\r\nThird", {30, 26, 620, 228}, true, false},
+        {0, L"Static", L"설치 위치:", {20, 336, 70, 20}, true, false},
+        {kBrowse, L"Button", L"찾아보기...", {565, 332, 95, 26}, true, false},
+        {kAcceptLicense, L"Button", L"사용권 계약에 동의합니다(&A)", {22, 366, 300, 20}, true, false},
+        {kShortcut, L"Button", L"바탕화면에 바로가기 만들기", {22, 390, 300, 20}, true, true},
+        {0, L"msctls_progress32", L"", {20, 414, 640, 14}, true, false},
+        {0, L"Static", kReady, {20, 436, 500, 20}, true, false},
+        {kInstall, L"Button", L"설치(&I)", {550, 428, 110, 32}, true, false},
+    };
+    for (const Expected& e : controls) {
+        expectControl(installer, e);
+    }
+    // The edit control turns its border style into a frame of its own, so the style no longer shows it.
+    const LONG licenceStyle = Installer::style(installer.controlAt(L"Edit", 30, 26));
+    EXPECT_EQ(licenceStyle & (ES_READONLY | ES_MULTILINE | WS_VSCROLL),
+              ES_READONLY | ES_MULTILINE | WS_VSCROLL);
+
+    HWND accept = installer.control(kAcceptLicense);
+    HWND install = installer.control(kInstall);
+    EXPECT_FALSE(Installer::enabled(install));
+    Installer::click(accept);
+    EXPECT_TRUE(Installer::ticked(accept));
+    EXPECT_TRUE(Installer::enabled(install));
+    Installer::click(accept);
+    EXPECT_FALSE(Installer::enabled(install));
+    Installer::click(accept);
+    ASSERT_TRUE(Installer::enabled(install));
+
+    Installer::click(installer.control(kShortcut));  // no link on the test desktop
+    Installer::click(install);
+    ASSERT_TRUE(installed(installer)) << Installer::text(statusLine(installer, 470));
+    EXPECT_EQ(readFile(dir / "installed" / "readme.txt"), (Bytes{'h', 'i'}));
+    EXPECT_FALSE(Installer::enabled(accept));
+}
+
+TEST_F(WindowControls, MissingLicenceStillAsksForAcceptance) {
+    SfxBuildOptions options = appOptions();
+    options.license = asset("terms.txt", std::string("the terms"));
+    const fs::path program = build(options);
+    renameLast(program, "terms.txt", "tErms.txt");
+    Installer installer(program, environment());
+
+    EXPECT_EQ(installer.client(), (ControlPlace{0, 0, 680, 470}));
+    expectControl(installer, {0, L"Edit", L"", {30, 26, 620, 228}, true, false});
+    expectControl(
+        installer,
+        {kAcceptLicense, L"Button", L"사용권 계약에 동의합니다(&A)", {22, 366, 300, 20}, true, false});
+    EXPECT_FALSE(Installer::enabled(installer.control(kInstall)));
+    Installer::click(installer.control(kAcceptLicense));
+    EXPECT_TRUE(Installer::enabled(installer.control(kInstall)));
+}
+
+TEST_F(WindowControls, FixedFolderStaysFixedAfterAFailureAndARetry) {
+    SfxBuildOptions options = appOptions();
+    options.chooseDir = false;
+    const fs::path blocker = dir / "blocker";
+    writeFile(blocker, std::string("a file where the folder should go"));
+    options.dir = (blocker / "app").string();
+    Installer installer(build(options), environment());
+
+    HWND folder = folderBox(installer, 250);
+    HWND browse = installer.control(kBrowse);
+    HWND install = installer.control(kInstall);
+    HWND status = statusLine(installer, 400);
+    const auto expectFixed = [&] {
+        EXPECT_TRUE(Installer::style(folder) & ES_READONLY);
+        EXPECT_TRUE(Installer::enabled(folder));
+        EXPECT_FALSE(Installer::enabled(browse));
+    };
+    expectFixed();
+    EXPECT_EQ(Installer::text(folder), (blocker / "app").wstring());
+
+    Installer::click(install);
+    ASSERT_TRUE(waitUntil([&] { return Installer::text(status).starts_with(L"설치 실패: "); }))
+        << Installer::text(status);
+    EXPECT_GT(Installer::text(status).size(), std::wstring(L"설치 실패: ").size());
+    EXPECT_EQ(Installer::text(install), L"설치(&I)");
+    EXPECT_TRUE(Installer::enabled(install));
+    expectFixed();
+
+    fs::remove(blocker);
+    Installer::click(install);
+    ASSERT_TRUE(installed(installer)) << Installer::text(status);
+    EXPECT_EQ(Installer::text(status), kDone);
+    EXPECT_TRUE(fs::exists(blocker / "app" / "readme.txt"));
+    EXPECT_FALSE(Installer::enabled(browse));
+    EXPECT_FALSE(Installer::enabled(folder));
+}
+
+TEST_F(WindowControls, FailureThenTypedFolderThenRunProgramOnClose) {
+    SfxBuildOptions options = appOptions();
+    options.run = "app.exe";
+    options.shortcut = "app.exe";
+    Installer installer(build(options), [&] {
+        auto environment = InstallerWindowTest::environment();
+        environment[L"KIVREL_TEST_FOLDER"] = L"expanded";
+        return environment;
+    }());
+    HWND folder = folderBox(installer, 250);
+    HWND browse = installer.control(kBrowse);
+    HWND install = installer.control(kInstall);
+    HWND status = statusLine(installer, 400);
+    HWND progress = installer.controlAt(L"msctls_progress32", 20, 344);
+    Installer::click(installer.control(kShortcut));
+
+    Installer::type(folder, L"not\\absolute");
+    Installer::click(install);
+    ASSERT_TRUE(waitUntil([&] { return Installer::text(status).starts_with(L"설치 실패: "); }));
+    EXPECT_TRUE(Installer::enabled(folder));
+    EXPECT_TRUE(Installer::enabled(browse));
+    EXPECT_TRUE(Installer::enabled(install));
+    EXPECT_FALSE(Installer::visible(installer.control(kRun)));
+
+    // A reference typed into the box is used as it stands; only the configured folder is expanded.
+    const fs::path literal = dir / "%KIVREL_TEST_FOLDER%" / "app";
+    Installer::type(folder, literal.wstring());
+    Installer::click(install);
+    ASSERT_TRUE(installed(installer)) << Installer::text(status);
+    EXPECT_TRUE(fs::exists(literal / "readme.txt"));
+    EXPECT_FALSE(fs::exists(dir / "expanded"));
+
+    EXPECT_EQ(Installer::text(status), kDone);
+    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 1000);
+    EXPECT_TRUE(Installer::enabled(install));
+    EXPECT_FALSE(Installer::enabled(folder));
+    EXPECT_FALSE(Installer::enabled(browse));
+    EXPECT_FALSE(Installer::visible(installer.control(kShortcut)));
+    EXPECT_TRUE(Installer::visible(installer.control(kRun)));
+    EXPECT_TRUE(Installer::ticked(installer.control(kRun)));
+    EXPECT_FALSE(fs::exists(literal / "app.ran"));
+
+    Installer::click(install);  // now the close button
+    ASSERT_TRUE(installer.waitForExit());
+    EXPECT_EQ(installer.exitCode(), 0u);
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(literal / "app.ran"); }));
+    const Bytes record = readFile(literal / "app.ran");
+    EXPECT_EQ(std::string(record.begin(), record.end()),
+              "\"" + (literal / "app.exe").string() + "\"\n" + literal.string() + "\n");
+}
+
+TEST_F(WindowControls, UntickedRunProgramStaysUnstarted) {
+    SfxBuildOptions options = appOptions();
+    options.run = "app.exe";
+    Installer installer(build(options), environment());
+    Installer::click(installer.control(kInstall));
+    ASSERT_TRUE(installed(installer));
+    Installer::click(installer.control(kRun));
+    installer.requestClose();
+    ASSERT_TRUE(installer.waitForExit());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(fs::exists(dir / "installed" / "app.ran"));
+}
+
+TEST_F(WindowControls, WithoutRunNoCheckBoxShowsAfterSuccess) {
+    SfxBuildOptions options = appOptions();
+    options.setup = "app.exe";
+    options.setupLabel = "Configure";
+    Installer installer(build(options), environment());
+    Installer::click(installer.control(kInstall));
+    ASSERT_TRUE(installed(installer));
+    for (HWND child : installer.children()) {
+        if ((Installer::style(child) & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
+            _wcsicmp(Installer::className(child).c_str(), L"Button") == 0) {
+            EXPECT_FALSE(Installer::visible(child)) << Installer::text(child);
+        }
+    }
+}
+
+struct SetupCase {
+    const char* label;
+    std::string setupLabel;
+    bool untick;
+    bool expectBox;
+    bool expectRun;
+};
+
+class SetupCheckBox : public WindowControls, public testing::WithParamInterface<SetupCase> {};
+
+TEST_P(SetupCheckBox, DecidesWhetherTheSetupCommandRuns) {
+    const SetupCase& c = GetParam();
+    SfxBuildOptions options = appOptions();
+    options.archive =
+        makeArchive({{"tool.exe", markerProgram()}, {"readme.txt", Bytes{'h', 'i'}}}, "tool.kiv");
+    options.setup = "tool.exe /one /two";
+    options.setupLabel = c.setupLabel;
+    Installer installer(build(options), environment());
+
+    HWND box = installer.control(kSetup);
+    ASSERT_EQ(box != nullptr, c.expectBox);
+    if (box) {
+        // Without a shortcut box the setup box keeps its own column.
+        EXPECT_EQ(installer.place(box), (ControlPlace{330, 296, 320, 20}));
+        EXPECT_TRUE(Installer::ticked(box));
+        if (c.untick) {
+            Installer::click(box);
+        }
+    }
+    Installer::click(installer.control(kInstall));
+    ASSERT_TRUE(installed(installer));
+    const fs::path record = dir / "installed" / "tool.ran";
+    ASSERT_EQ(fs::exists(record), c.expectRun);
+    if (c.expectRun) {
+        const Bytes bytes = readFile(record);
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_EQ(text, "\"" + (dir / "installed" / "tool.exe").string() + "\" /one /two\n" +
+                            (dir / "installed").string() + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SetupCheckBox,
+                         testing::Values(SetupCase{"ticked", "Configure", false, true, true},
+                                         SetupCase{"unticked", "Configure", true, true, false},
+                                         SetupCase{"no_label", "", false, false, true}),
+                         [](const testing::TestParamInfo<SetupCase>& test) { return test.param.label; });
 
 }  // namespace
 }  // namespace kiv::test
