@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/wine-env.sh"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf" ]; then
   "$here/wine-prefix.sh"
 fi
 # Wine's own service processes outlive the program that starts them; started here, detached from

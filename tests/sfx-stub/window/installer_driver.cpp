@@ -236,4 +236,13 @@ Rgb RunningInstaller::pixel(const std::vector<Rgb>& picture, int x, int y) const
     return picture.at(static_cast<std::size_t>(y) * area.width + x);
 }
 
+Rgb RunningInstaller::screenPixel(int x, int y) const {
+    POINT at = {x, y};
+    ClientToScreen(window_, &at);
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
 }  // namespace kiv::test

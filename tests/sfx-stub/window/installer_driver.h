@@ -75,6 +75,8 @@ class RunningInstaller {
     // repainted first.
     std::vector<Rgb> capture() const;
     Rgb pixel(const std::vector<Rgb>& picture, int x, int y) const;
+    // One pixel of the client area as the screen shows it now, without repainting first.
+    Rgb screenPixel(int x, int y) const;
 
   private:
     PROCESS_INFORMATION process_ = {};

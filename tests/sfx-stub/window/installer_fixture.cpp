@@ -48,7 +48,7 @@ Bytes bmpPicture(int width, int height, Rgb (*colour)(int x, int y, int width)) 
 Bytes solidPicture(Rgb colour) {
     static thread_local Rgb chosen;
     chosen = colour;
-    return bmpPicture(8, 8, [](int, int, int) { return chosen; });
+    return bmpPicture(64, 24, [](int, int, int) { return chosen; });
 }
 
 InstallerWindowTest::InstallerWindowTest() {

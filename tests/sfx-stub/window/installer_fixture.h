@@ -19,7 +19,7 @@ namespace kiv::test {
 
 // A 24-bit BMP file of width x height whose pixel (x, y) has colour(x, y).
 Bytes bmpPicture(int width, int height, Rgb (*colour)(int x, int y, int width));
-Bytes solidPicture(Rgb colour);
+Bytes solidPicture(Rgb colour);  // 64 x 24
 
 class InstallerWindowTest : public testing::Test {
   protected:
