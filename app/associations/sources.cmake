@@ -1,0 +1,2 @@
+list(APPEND KIVREL_APP_SOURCES
+  associations/associations.cpp)
