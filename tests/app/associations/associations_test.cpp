@@ -41,6 +41,7 @@ void clearClasses() {
         removeClassesKey(QStringLiteral("Kivrel.") + ext);
         removeClassesKey(QLatin1Char('.') + ext);
     }
+    removeClassesKey(QStringLiteral("Kivrel."));
     for (const QString& base : {QStringLiteral("*"), QStringLiteral("Directory")}) {
         for (const QString& verb : {QStringLiteral("Kivrel.Compress"), QStringLiteral("Kivrel.QuickKiv"),
                                     QStringLiteral("Kivrel.QuickZip")})
