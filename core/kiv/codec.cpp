@@ -7,51 +7,66 @@
 #include <string>
 
 #include "common/errors.h"
+#include "kiv/buffer_pool.h"
 
 namespace kiv {
 namespace {
 
-std::vector<std::uint8_t> compressZstd(std::span<const std::uint8_t> input, std::int32_t level) {
+std::size_t compressZstd(std::span<const std::uint8_t> input, std::int32_t level,
+                         std::span<std::uint8_t> out) {
     // Level 0 would mean zstd's default level; the format's range starts at 1.
     const int clamped = std::clamp<std::int32_t>(level, 1, ZSTD_maxCLevel());
-    std::vector<std::uint8_t> out(ZSTD_compressBound(input.size()));
     const std::size_t n = ZSTD_compress(out.data(), out.size(), input.data(), input.size(), clamped);
     if (ZSTD_isError(n)) {
         throw KivError(std::string("zstd compress: ") + ZSTD_getErrorName(n));
     }
-    out.resize(n);
-    out.shrink_to_fit();  // blocks wait in the pipeline: hold what they need, not the worst case
-    return out;
+    return n;
 }
 
-std::vector<std::uint8_t> compressXz(std::span<const std::uint8_t> input, std::int32_t level) {
+std::size_t compressXz(std::span<const std::uint8_t> input, std::int32_t level, std::span<std::uint8_t> out) {
     const auto preset = static_cast<std::uint32_t>(std::clamp<std::int32_t>(level, 0, 9));
-    std::vector<std::uint8_t> out(lzma_stream_buffer_bound(input.size()));
     std::size_t written = 0;
     const lzma_ret result = lzma_easy_buffer_encode(preset, LZMA_CHECK_NONE, nullptr, input.data(),
                                                     input.size(), out.data(), &written, out.size());
     if (result != LZMA_OK) {
         throw KivError("lzma compress failed");
     }
-    out.resize(written);
-    out.shrink_to_fit();
-    return out;
+    return written;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> compressBlock(std::uint8_t codec, std::span<const std::uint8_t> input,
-                                        std::int32_t level) {
+std::size_t compressBlockTo(std::uint8_t codec, std::span<const std::uint8_t> input, std::int32_t level,
+                            std::span<std::uint8_t> out) {
     switch (codec) {
         case 0:
-            return std::vector<std::uint8_t>(input.begin(), input.end());
+            if (out.size() < input.size()) {
+                throw KivError("compress buffer too small");
+            }
+            std::copy(input.begin(), input.end(), out.begin());
+            return input.size();
         case 1:
-            return compressZstd(input, level);
+            return compressZstd(input, level, out);
         case 2:
-            return compressXz(input, level);
+            return compressXz(input, level, out);
         default:
             throw KivError("unknown codec");
     }
+}
+
+std::vector<std::uint8_t> compressBlock(std::uint8_t codec, std::span<const std::uint8_t> input,
+                                        std::int32_t level) {
+    if (codec > 2) {
+        throw KivError("unknown codec");
+    }
+    std::vector<std::uint8_t> out(codec == 0 ? input.size() : compressBound(input.size()));
+    out.resize(compressBlockTo(codec, input, level, out));
+    out.shrink_to_fit();  // hold what the result needs, not the worst case
+    return out;
+}
+
+std::size_t compressBound(std::size_t inputSize) {
+    return std::max(ZSTD_compressBound(inputSize), lzma_stream_buffer_bound(inputSize));
 }
 
 void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
@@ -70,7 +85,8 @@ void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
             throw Corrupted("zstd block decode failed");
         }
     }
-    output.assign(static_cast<std::size_t>(rawSize), 0);
+    // Every byte is overwritten below, so a reused buffer need not be cleared first.
+    sizeFor(output, static_cast<std::size_t>(rawSize));
     switch (codec) {
         case 0:
             if (stored.size() != rawSize) {

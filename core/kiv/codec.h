@@ -12,6 +12,14 @@ namespace kiv {
 std::vector<std::uint8_t> compressBlock(std::uint8_t codec, std::span<const std::uint8_t> input,
                                         std::int32_t level);
 
+// The same into out, which must hold compressBound(input.size()) bytes; returns the compressed size.
+// For callers that manage their own buffers.
+std::size_t compressBlockTo(std::uint8_t codec, std::span<const std::uint8_t> input, std::int32_t level,
+                            std::span<std::uint8_t> out);
+
+// The most bytes that compressing inputSize bytes with any codec can take.
+std::size_t compressBound(std::size_t inputSize);
+
 // Resizes output to rawSize and fills it; the block must decode to exactly rawSize bytes, else
 // kiv::Corrupted with the codec's message.
 void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,

@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "kiv/buffer_pool.h"
 #include "kiv/file_times.h"
 #include "kiv/hash.h"
 #include "kiv/output_file.h"
@@ -32,6 +33,36 @@ fs::path safeTarget(const fs::path& destination, const Entry& entry) {
     return destination / path;
 }
 
+// Walks the data files through consecutive blocks: which part of a block belongs to which file.
+// The hashing and the writing stage each keep one, so both cut the blocks up the same way.
+class FileCursor {
+  public:
+    explicit FileCursor(const std::vector<DataFile>& files) : files_(files) {}
+
+    bool between() const { return left_ == 0; }
+    bool exhausted() const { return current_ == files_.size(); }
+    std::size_t index() const { return current_; }
+    const Entry& entry() const { return *files_[current_].entry; }
+
+    // Starts the next data file; the caller has checked that one is left.
+    void start() { left_ = files_[current_].entry->size; }
+    // The next piece of the current file at the front of rest; removes it from rest.
+    std::span<const std::uint8_t> take(std::span<const std::uint8_t>& rest) {
+        const auto piece = rest.first(static_cast<std::size_t>(std::min<std::uint64_t>(left_, rest.size())));
+        left_ -= piece.size();
+        rest = rest.subspan(piece.size());
+        return piece;
+    }
+    // After take: the current file is complete; moves on to the next one.
+    bool completed() const { return left_ == 0; }
+    void advance() { ++current_; }
+
+  private:
+    const std::vector<DataFile>& files_;
+    std::size_t current_ = 0;
+    std::uint64_t left_ = 0;
+};
+
 class WholeExtraction {
   public:
     WholeExtraction(Reader::Impl& archive, const fs::path& destination, std::vector<DataFile> files,
@@ -39,11 +70,15 @@ class WholeExtraction {
         : archive_(archive),
           destination_(destination),
           files_(std::move(files)),
+          digests_(files_.size()),
           progress_(progress),
           pipeline_(workerCount(archive.threads)) {}
 
     void run() {
         ThreadPool pool(pipeline_.workers());
+        // Consuming is split in two ordered stages on two threads, so that hashing a block and
+        // writing the one before it overlap: the writer thread only writes.
+        std::thread hasher([this] { orderedHasher(); });
         std::thread writer([this] { orderedFileWriter(); });
         try {
             const std::uint64_t count = archive_.directory.blocks.size();
@@ -51,7 +86,8 @@ class WholeExtraction {
                 if (!pipeline_.acquirePermit()) {
                     break;
                 }
-                auto stored = archive_.readStoredBlock(i);
+                std::vector<std::uint8_t> stored = storedBuffers_.take();
+                archive_.readStoredBlock(i, stored);
                 pool.submit(
                     [this, i, block = std::move(stored)]() mutable { decodeBlockTask(i, std::move(block)); });
             }
@@ -59,6 +95,7 @@ class WholeExtraction {
             pipeline_.fail(std::current_exception());
         }
         writer.join();
+        hasher.join();
         pipeline_.rethrowFirstError();
     }
 
@@ -68,63 +105,90 @@ class WholeExtraction {
             return;
         }
         try {
-            std::vector<std::uint8_t> raw;
-            archive_.decodeBlock(i, std::move(stored), raw);
+            std::vector<std::uint8_t> raw = rawBuffers_.take();
+            archive_.decodeBlock(i, stored, raw);
+            storedBuffers_.give(std::move(stored));
             pipeline_.finished(i, std::move(raw));
         } catch (...) {
             pipeline_.fail(std::current_exception());
         }
     }
 
+    // First stage: takes the blocks in order, hashes each file's pieces and records the digest of
+    // every file that ends in the block before handing the block on to the writer. Layout faults
+    // are left to the writer, which reports them at the point where it meets them.
+    void orderedHasher() noexcept {
+        try {
+            const std::uint64_t count = archive_.directory.blocks.size();
+            FileCursor cursor(files_);
+            Xxh3Stream hash;
+            for (std::uint64_t next = 0; next < count; ++next) {
+                auto block = pipeline_.waitFor(next, count);
+                if (!block) {
+                    return;
+                }
+                std::span<const std::uint8_t> rest(*block);
+                while (!rest.empty() && !(cursor.between() && cursor.exhausted())) {
+                    if (cursor.between()) {
+                        hash.reset();
+                        cursor.start();
+                    }
+                    hash.update(cursor.take(rest));
+                    if (cursor.completed()) {
+                        digests_[cursor.index()] = hash.digest();
+                        cursor.advance();
+                    }
+                }
+                pipeline_.handedOn(next, std::move(*block));
+            }
+        } catch (...) {
+            pipeline_.fail(std::current_exception());
+        }
+    }
+
+    // Second stage: writes every file in data order, checks its digest once it is closed and sets
+    // its time, then gives the block's buffer back, releases the permit and reports progress.
     void orderedFileWriter() noexcept {
         try {
             const std::uint64_t count = archive_.directory.blocks.size();
-            std::size_t current = 0;
+            FileCursor cursor(files_);
             std::optional<OutputFile> out;
-            std::uint64_t left = 0;
             std::uint64_t done = 0;
-            Xxh3Stream hash;
             for (std::uint64_t next = 0;; ++next) {
                 if (next == count) {
-                    if (current != files_.size() || out) {
+                    if (!cursor.exhausted() || out) {
                         throw Corrupted("archive data ended unexpectedly");
                     }
                     return;
                 }
-                auto block = pipeline_.waitFor(next, count);
+                auto block = pipeline_.waitForHandedOn(next);
                 if (!block) {
                     return;
                 }
                 std::span<const std::uint8_t> rest(*block);
                 while (!rest.empty()) {
                     if (!out) {
-                        if (current == files_.size()) {
+                        if (cursor.exhausted()) {
                             throw Corrupted("unexpected trailing block data");
                         }
-                        const Entry& entry = *files_[current].entry;
-                        out.emplace(destination_ / pathFromUtf8(entry.name), entry.name);
-                        hash.reset();
-                        left = entry.size;
+                        out.emplace(destination_ / pathFromUtf8(cursor.entry().name), cursor.entry().name);
+                        cursor.start();
                     }
-                    const auto piece =
-                        rest.first(static_cast<std::size_t>(std::min<std::uint64_t>(left, rest.size())));
-                    out->write(piece);
-                    hash.update(piece);
-                    left -= piece.size();
-                    rest = rest.subspan(piece.size());
-                    if (left == 0) {
+                    out->write(cursor.take(rest));
+                    if (cursor.completed()) {
                         out->close();
                         out.reset();
-                        const Entry& entry = *files_[current].entry;
-                        if (hash.digest() != entry.contentHash) {
+                        const Entry& entry = cursor.entry();
+                        if (digests_[cursor.index()] != entry.contentHash) {
                             throw Corrupted("content checksum mismatch: " + entry.name);
                         }
                         setFileTimeMs(destination_ / pathFromUtf8(entry.name), entry.mtimeMs);
-                        ++current;
+                        cursor.advance();
                     }
                 }
-                pipeline_.releasePermit();
                 done += block->size();
+                rawBuffers_.give(std::move(*block));
+                pipeline_.releasePermit();
                 if (progress_) {
                     progress_(done, archive_.info.rawBytes);
                 }
@@ -137,7 +201,14 @@ class WholeExtraction {
     Reader::Impl& archive_;
     const fs::path& destination_;
     std::vector<DataFile> files_;
+    // digests_[k]: written by the hasher before it hands on the block where file k ends, read by
+    // the writer after it takes that block (the pipeline's mutex orders the two).
+    std::vector<std::uint64_t> digests_;
     const ProgressFn& progress_;
+    // Two pools, so that buffers for stored blocks keep the size of stored blocks (often a fraction
+    // of the raw size) instead of all growing to the raw size.
+    BufferPool storedBuffers_;
+    BufferPool rawBuffers_;
     Pipeline<std::vector<std::uint8_t>> pipeline_;
 };
 

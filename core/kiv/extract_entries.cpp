@@ -27,7 +27,8 @@ class BlockCache {
                 throw Corrupted("block index out of range");
             }
             cached_.reset();
-            archive_.decodeBlock(i, archive_.readStoredBlock(i), raw_);
+            archive_.readStoredBlock(i, stored_);
+            archive_.decodeBlock(i, stored_, raw_);
             cached_ = i;
         }
         return raw_;
@@ -36,6 +37,7 @@ class BlockCache {
   private:
     Reader::Impl& archive_;
     std::optional<std::uint64_t> cached_;
+    std::vector<std::uint8_t> stored_;
     std::vector<std::uint8_t> raw_;
 };
 

@@ -85,7 +85,7 @@ std::string relativeName(const fs::path& path, const fs::path& base) {
 void addFileItem(const fs::path& file, const fs::path& base, const FileFacts& facts,
                  std::vector<InputItem>& items) {
     InputItem item;
-    item.path = file;
+    item.path = file.native();
     item.name = relativeName(file, base);
     checkName(item.name);
     item.size = facts.size;

@@ -9,8 +9,10 @@
 namespace kiv {
 
 struct InputItem {
-    std::filesystem::path path;  // the file to read; empty for directories
-    std::string name;            // entry name, UTF-8 with '/' separators
+    // The file to read (empty for directories), in the system's form: a plain string takes a
+    // fraction of the memory of a path with its list of elements, and trees hold many items.
+    std::filesystem::path::string_type path;
+    std::string name;  // entry name, UTF-8 with '/' separators
     std::uint64_t size = 0;
     std::int64_t mtimeMs = 0;
     std::uint32_t attributes = 0;

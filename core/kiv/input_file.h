@@ -11,8 +11,8 @@ namespace kiv {
 
 class InputFile {
   public:
-    // Throws std::system_error when the file cannot be opened.
-    explicit InputFile(const std::filesystem::path& path);
+    // Throws std::system_error when the file cannot be opened. path is in the system's form.
+    explicit InputFile(const std::filesystem::path::string_type& path);
     InputFile(InputFile&&) noexcept = default;
     InputFile& operator=(InputFile&&) noexcept = default;
 

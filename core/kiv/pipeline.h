@@ -114,6 +114,30 @@ class Pipeline {
         return block;
     }
 
+    // A second ordered consumer, for pipelines that split consuming into two stages on two threads
+    // (the first stage takes each block with waitFor and hands it on in index order).
+    void handedOn(std::uint64_t index, Block block) {
+        {
+            std::lock_guard lock(mutex_);
+            handedOn_.try_emplace(index, std::move(block));
+        }
+        changed_.notify_all();
+    }
+
+    // Second stage: block `next` once the first stage has handed it on, or nothing when the
+    // pipeline failed.
+    std::optional<Block> waitForHandedOn(std::uint64_t next) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return failed() || handedOn_.contains(next); });
+        if (failed()) {
+            return std::nullopt;
+        }
+        auto found = handedOn_.find(next);
+        Block block = std::move(found->second);
+        handedOn_.erase(found);
+        return block;
+    }
+
     // Calling thread, after joining the writer thread.
     void rethrowFirstError() {
         std::exception_ptr error;
@@ -131,6 +155,7 @@ class Pipeline {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::uint64_t, Block> done_;
+    std::map<std::uint64_t, Block> handedOn_;
     std::atomic<bool> failed_{false};
     std::exception_ptr firstError_;
     CountingSemaphore permits_;

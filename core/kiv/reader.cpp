@@ -1,6 +1,7 @@
 #include "kiv/reader.h"
 
 #include "common/errors.h"
+#include "kiv/buffer_pool.h"
 #include "kiv/codec.h"
 #include "kiv/hash.h"
 #include "kiv/reader_impl.h"
@@ -18,26 +19,27 @@ void Reader::Impl::deriveKeyOnce() {
     keyDerived = true;
 }
 
-std::vector<std::uint8_t> Reader::Impl::readStoredBlock(std::uint64_t i) {
-    std::vector<std::uint8_t> stored(static_cast<std::size_t>(directory.blocks[i].storedSize));
+void Reader::Impl::readStoredBlock(std::uint64_t i, std::vector<std::uint8_t>& stored) {
+    sizeFor(stored, static_cast<std::size_t>(directory.blocks[i].storedSize));
     input.readAt(directory.blockOffsets[i], stored.data(), stored.size());
-    return stored;
 }
 
-void Reader::Impl::decodeBlock(std::uint64_t i, std::vector<std::uint8_t> stored,
+void Reader::Impl::decodeBlock(std::uint64_t i, std::vector<std::uint8_t>& stored,
                                std::vector<std::uint8_t>& raw) const {
     const format::BlockRecord& record = directory.blocks[i];
     if (xxh3(stored) != record.hash) {
         throw Corrupted("block checksum mismatch");
     }
+    std::vector<std::uint8_t> opened;
     if (info.encrypted) {
-        stored = openBlock(key, stored, i);
+        opened = openBlock(key, stored, i);
     }
-    if (record.codec == format::kCodecStore && stored.size() == record.rawSize) {
-        raw = std::move(stored);  // a stored block is its own raw form: no second copy in flight
+    std::vector<std::uint8_t>& payload = info.encrypted ? opened : stored;
+    if (record.codec == format::kCodecStore && payload.size() == record.rawSize) {
+        raw.swap(payload);  // a stored block is its own raw form: no second copy in flight
         return;
     }
-    decompressBlock(record.codec, stored, raw, record.rawSize);
+    decompressBlock(record.codec, payload, raw, record.rawSize);
 }
 
 Reader::Reader(const std::filesystem::path& archive, ReadOptions options)

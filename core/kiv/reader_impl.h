@@ -20,10 +20,12 @@ struct Reader::Impl {
           password(options.password),
           threads(options.threads) {}
 
-    // The stored bytes of block i, read from the archive.
-    std::vector<std::uint8_t> readStoredBlock(std::uint64_t i);
-    // Checks the stored bytes of block i and decodes them into raw.
-    void decodeBlock(std::uint64_t i, std::vector<std::uint8_t> stored, std::vector<std::uint8_t>& raw) const;
+    // Reads the stored bytes of block i from the archive into stored (resized to fit).
+    void readStoredBlock(std::uint64_t i, std::vector<std::uint8_t>& stored);
+    // Checks the stored bytes of block i and decodes them into raw. Both buffers may be reused
+    // afterwards: stored then holds whatever buffer raw's old storage was swapped into.
+    void decodeBlock(std::uint64_t i, std::vector<std::uint8_t>& stored,
+                     std::vector<std::uint8_t>& raw) const;
     void deriveKeyOnce();
 
     ArchiveIn input;

@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "kiv/archive_out.h"
+#include "kiv/byte_vector.h"
 #include "kiv/codec.h"
 #include "kiv/crypto.h"
 #include "kiv/format.h"
@@ -36,8 +37,14 @@ void checkOptions(const WriteOptions& options) {
     }
 }
 
+// A file that the block's task reads into the block at start.
+struct FilePiece {
+    std::size_t item;
+    std::size_t start;
+};
+
 struct SealedBlock {
-    std::vector<std::uint8_t> data;
+    ByteVector data;
     format::BlockRecord record;
 };
 
@@ -72,12 +79,28 @@ class ArchiveWriter {
     }
 
   private:
+    // Fills blocks in index order. A file that lies inside one block is only given its place there:
+    // the block's task reads and hashes it, so that reading many small files runs on every worker
+    // instead of the calling thread. Files that cross a block boundary are read here, in order,
+    // because their hash runs through several blocks. A block's buffer is only allocated here when
+    // such a file needs it; otherwise its task allocates it when it starts, so that queued blocks
+    // take no memory.
     void produceBlocks() {
-        std::vector<std::uint8_t> buffer;
-        buffer.reserve(options_.blockSize);
+        ByteVector buffer;
+        std::size_t planned = 0;  // bytes of the block being filled, read or not
+        std::vector<FilePiece> pieces;
         std::uint64_t position = 0;
         Xxh3Stream hash;
-        for (InputItem& item : items_) {
+        const auto submitIfFull = [&] {
+            if (planned == options_.blockSize) {
+                submitBlock(std::move(buffer), planned, std::move(pieces));
+                buffer = {};
+                planned = 0;
+                pieces = {};
+            }
+        };
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            InputItem& item = items_[k];
             if (pipeline_.failed()) {
                 return;
             }
@@ -86,57 +109,84 @@ class ArchiveWriter {
             }
             item.block = position / options_.blockSize;
             item.offset = static_cast<std::uint32_t>(position % options_.blockSize);
-            std::optional<InputFile> in;
-            try {
-                in.emplace(item.path);
-            } catch (const std::system_error&) {
-                throw KivError("cannot open input: " + item.name);
+            if (item.size <= options_.blockSize - planned) {
+                pieces.push_back({k, planned});
+                planned += static_cast<std::size_t>(item.size);
+                position += item.size;
+                submitIfFull();
+                continue;
             }
+            InputFile in = openInput(item);
             hash.reset();
             std::uint64_t remaining = item.size;
             while (remaining > 0 && !pipeline_.failed()) {
-                const std::size_t room = options_.blockSize - buffer.size();
+                const std::size_t room = options_.blockSize - planned;
                 const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, room));
-                const std::size_t start = buffer.size();
-                buffer.resize(start + n);
-                if (in->read(buffer.data() + start, n) != n) {
-                    throw KivError("failed to read input (file changed?): " + item.name);
-                }
-                hash.update(std::span(buffer).subspan(start, n));
+                buffer.reserve(options_.blockSize);
+                buffer.resize(planned + n);
+                readInput(in, item, buffer.data() + planned, n);
+                hash.update(std::span(buffer).subspan(planned, n));
+                planned += n;
                 position += n;
                 remaining -= n;
-                if (buffer.size() == options_.blockSize) {
-                    submitBlock(std::move(buffer));
-                    buffer = {};
-                    buffer.reserve(options_.blockSize);
-                }
+                submitIfFull();
             }
             item.contentHash = hash.digest();
         }
-        if (!pipeline_.failed() && !buffer.empty()) {
-            submitBlock(std::move(buffer));
+        if (!pipeline_.failed() && planned != 0) {
+            submitBlock(std::move(buffer), planned, std::move(pieces));
         }
     }
 
-    void submitBlock(std::vector<std::uint8_t> raw) {
+    static InputFile openInput(const InputItem& item) {
+        try {
+            return InputFile(item.path);
+        } catch (const std::system_error&) {
+            throw KivError("cannot open input: " + item.name);
+        }
+    }
+
+    static void readInput(InputFile& in, const InputItem& item, std::uint8_t* buffer, std::size_t n) {
+        if (in.read(buffer, n) != n) {
+            throw KivError("failed to read input (file changed?): " + item.name);
+        }
+    }
+
+    // raw holds the block's first bytes (those read here) or nothing; size is the block's size.
+    void submitBlock(ByteVector raw, std::size_t size, std::vector<FilePiece> pieces) {
         if (!pipeline_.acquirePermit()) {
             return;
         }
         const std::uint64_t index = nextIndex_.fetch_add(1);
-        pool_->submit(
-            [this, index, block = std::move(raw)]() mutable { compressBlockTask(index, std::move(block)); });
+        pool_->submit([this, index, size, block = std::move(raw), files = std::move(pieces)]() mutable {
+            compressBlockTask(index, std::move(block), size, files);
+        });
     }
 
-    void compressBlockTask(std::uint64_t index, std::vector<std::uint8_t> raw) noexcept {
+    void compressBlockTask(std::uint64_t index, ByteVector raw, std::size_t size,
+                           const std::vector<FilePiece>& pieces) noexcept {
         if (pipeline_.failed()) {
             return;
         }
         try {
+            raw.resize(size);
+            // Each item belongs to exactly one task: its hash is read by the calling thread only
+            // after the pool is joined.
+            for (const FilePiece& piece : pieces) {
+                InputItem& item = items_[piece.item];
+                InputFile in = openInput(item);
+                const auto bytes = std::span(raw).subspan(piece.start, static_cast<std::size_t>(item.size));
+                readInput(in, item, bytes.data(), bytes.size());
+                item.contentHash = xxh3(bytes);
+            }
             SealedBlock block;
             block.record.rawSize = static_cast<std::uint32_t>(raw.size());
             block.record.codec = format::kCodecStore;
             if (options_.codec != format::kCodecStore) {
-                auto compressed = compressBlock(options_.codec, raw, options_.level);
+                // Sized for the worst case but touched only where written: a finished block that
+                // waits for the writer holds the memory of its compressed size.
+                ByteVector compressed(compressBound(raw.size()));
+                compressed.resize(compressBlockTo(options_.codec, raw, options_.level, compressed));
                 if (compressed.size() < raw.size()) {
                     block.data = std::move(compressed);
                     block.record.codec = options_.codec;
@@ -146,7 +196,8 @@ class ArchiveWriter {
                 block.data = std::move(raw);
             }
             if (key_) {
-                block.data = sealBlock(*key_, block.data, index);
+                const std::vector<std::uint8_t> sealed = sealBlock(*key_, block.data, index);
+                block.data.assign(sealed.begin(), sealed.end());
             }
             block.record.storedSize = block.data.size();
             block.record.hash = xxh3(block.data);

@@ -414,6 +414,50 @@ TEST(Extract, ContentMismatchLeavesTheCompleteFile) {
     EXPECT_EQ(test::readFile(dir / "all" / "a.txt"), (Bytes{'j', 'e', 'l', 'l', 'o'}));
 }
 
+// The content hash of a file that spans blocks is taken apart from the writing: a change in its
+// middle block (block hashes recomputed) must still be caught, and caught as that file's fault.
+TEST(Extract, AChangeInsideAFileAcrossBlocksIsCaughtWithAnyThreadCount) {
+    constexpr std::uint32_t kBlock = 65536;
+    const Bytes original = test::randomBytes(3 * kBlock, 5);
+    const auto part = [&](std::size_t from, std::size_t n) {
+        return Bytes(original.begin() + static_cast<std::ptrdiff_t>(from),
+                     original.begin() + static_cast<std::ptrdiff_t>(from + n));
+    };
+    const std::size_t bigSize = 3 * kBlock - 150;
+    ArchiveImage image;
+    image.blockData = original;
+    image.blockData[kBlock + 7] ^= 1;
+    const auto block = [&](std::size_t i) {
+        return test::RawBlock{0, kBlock, kBlock,
+                              xxh3(std::span(image.blockData).subspan(i * kBlock, kBlock))};
+    };
+    image.rawDirectory = DirectoryBytes()
+                             .blockCount(3)
+                             .block(block(0))
+                             .block(block(1))
+                             .block(block(2))
+                             .entryCount(3)
+                             .entry("first.txt", false, 100, 0, 0, xxh3(part(0, 100)))
+                             .entry("big.bin", false, bigSize, 0, 100, xxh3(part(100, bigSize)))
+                             .entry("last.txt", false, 50, 2, kBlock - 50, xxh3(part(3 * kBlock - 50, 50)))
+                             .bytes;
+    test::TempDir dir;
+    test::writeFile(dir / "a.kiv", image.build());
+    for (const std::uint32_t threads : {1u, 8u}) {
+        ReadOptions options;
+        options.threads = threads;
+        const auto out = dir / ("out" + std::to_string(threads));
+        try {
+            Reader(dir / "a.kiv", options).extractAll(out, {});
+            ADD_FAILURE() << threads;
+        } catch (const Corrupted& e) {
+            EXPECT_EQ(std::string(e.what()), "corrupted archive: content checksum mismatch: big.bin");
+        }
+        EXPECT_EQ(test::readFile(out / "first.txt"), part(0, 100));
+        EXPECT_FALSE(fs::exists(out / "last.txt"));
+    }
+}
+
 TEST(Extract, SelectedExtractionOfBadLocations) {
     const std::uint64_t hello = xxh3(Bytes{'h', 'e', 'l', 'l', 'o'});
     struct Case {
