@@ -8,7 +8,10 @@
 #
 # Environment: KIVREL_BENCH_DIR (data and scratch, outside the repo; default /tmp/kivrel-bench),
 # KIVREL_BENCH_DATASETS (default "a b c d"), KIVREL_BENCH_SCALING (default "1 2 4 8 all"),
-# KIVREL_BENCH_SHORT (runs shorter than this many seconds are taken best of 2; default 10).
+# KIVREL_BENCH_SHORT (runs shorter than this many seconds are taken best of 2; default 10),
+# KIVREL_BENCH_BEFORE (a git revision: its kiv is built too and measured beside the current one in
+# the same run, as "before"; default none), KIVREL_BENCH_BEFORE_MODES (the modes measured with it;
+# default "fast store").
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,6 +21,8 @@ KIV=$BUILD/cli/kiv
 RESULTS=$REPO/bench/RESULTS.md
 DATASETS=${KIVREL_BENCH_DATASETS:-a b c d}
 SCALING=${KIVREL_BENCH_SCALING:-1 2 4 8 all}
+BEFORE=${KIVREL_BENCH_BEFORE:-}
+BEFORE_MODES=${KIVREL_BENCH_BEFORE_MODES:-fast store}
 export KIVREL_BENCH_SHORT=${KIVREL_BENCH_SHORT:-10}
 SHORT=$KIVREL_BENCH_SHORT
 NPROC=$(nproc)
@@ -29,6 +34,8 @@ DEST=$WORK/x
 LOGS=$WORK/logs
 MEAS=$WORK/meas
 TSV=$WORK/results.tsv
+BEFORE_BUILD=$WORK/before/build
+KIV_BEFORE=$BEFORE_BUILD/cli/kiv
 
 log() { printf '[bench %(%H:%M:%S)T] %s\n' -1 "$*" >&2; }
 die() {
@@ -57,11 +64,22 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# build_kiv <source> <build folder> <log>
 build_kiv() {
-    log "building kiv (Release) in $BUILD"
-    cmake -S "$REPO" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_BUILD_TESTS=OFF >"$LOGS/build.log" 2>&1 ||
-        die "configure failed, see $LOGS/build.log"
-    cmake --build "$BUILD" --target kiv >>"$LOGS/build.log" 2>&1 || die "build failed, see $LOGS/build.log"
+    log "building kiv (Release) in $2"
+    cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_BUILD_TESTS=OFF >"$3" 2>&1 ||
+        die "configure failed, see $3"
+    cmake --build "$2" --target kiv >>"$3" 2>&1 || die "build failed, see $3"
+}
+
+# The revision to compare with, exported from git into the scratch folder and built there.
+build_before() {
+    [ -n "$BEFORE" ] || return 0
+    local src=$WORK/before/src
+    git -C "$REPO" rev-parse --verify -q "$BEFORE^{commit}" >/dev/null || die "unknown revision: $BEFORE"
+    rm -rf "$src" && mkdir -p "$src"
+    git -C "$REPO" archive "$BEFORE" | tar -x -C "$src"
+    build_kiv "$src" "$BEFORE_BUILD" "$LOGS/build-before.log"
 }
 
 # --- data --------------------------------------------------------------------------------------------
@@ -238,6 +256,8 @@ tar_c() { tm 1 tar -cf "$2" -C "$(dirname "$1")" "$(basename "$1")"; }
 tar_x() { tm 1 tar -xf "$1" -C "$DEST"; }
 kiv_c() { tm 1 "$KIV" a "$2" "$1" -m "$3" -t "$4"; }
 kiv_x() { tm 1 "$KIV" x "$1" -o "$DEST" -t "$2"; }
+kiv_before_c() { tm 1 "$KIV_BEFORE" a "$2" "$1" -m "$3" -t "$4"; }
+kiv_before_x() { tm 1 "$KIV_BEFORE" x "$1" -o "$DEST" -t "$2"; }
 
 # Checks that Kivrel's extraction gave back the input: for a folder the same count and bytes of
 # files (Kivrel stores what a link to a file points to, so such links count as files), for a file the
@@ -257,6 +277,8 @@ verify_kiv_extraction() {
     fi
 }
 
+has_before() { [ -n "$BEFORE" ] && [[ " $BEFORE_MODES " == *" $1 "* ]]; }
+
 thread_arg() { if [ "$1" = all ]; then echo 0; else echo "$1"; fi; }
 
 run_dataset() {
@@ -272,13 +294,17 @@ run_dataset() {
     fi
     zst=$OUT/$ds$ext.zst xzf=$OUT/$ds$ext.xz sz=$OUT/$ds.7z tarf=$OUT/$ds.tar
 
-    # Create: peers, then Kivrel's three modes with all cores.
+    # Create: peers, then Kivrel's three modes with all cores (each next to its "before" run).
     CURRENT_OUTPUT=$zst measure "$ds" zstd create all "$zst" "$input" clean_output "$c_zstd" "$input" "$zst"
     CURRENT_OUTPUT=$xzf measure "$ds" xz create all "$xzf" "$input" clean_output "$c_xz" "$input" "$xzf"
     CURRENT_OUTPUT=$sz measure "$ds" 7z create all "$sz" "$input" clean_output sevenz_c "$input" "$sz"
     CURRENT_OUTPUT=$tarf measure "$ds" tar create all "$tarf" "$input" clean_output tar_c "$input" "$tarf"
     local mode
     for mode in fast max store; do
+        if has_before "$mode"; then
+            CURRENT_OUTPUT=$OUT/$ds-$mode-before.kiv measure "$ds" "kiv-$mode-before" create all \
+                "$OUT/$ds-$mode-before.kiv" "$input" clean_output kiv_before_c "$input" "$OUT/$ds-$mode-before.kiv" "$mode" 0
+        fi
         CURRENT_OUTPUT=$OUT/$ds-$mode.kiv measure "$ds" "kiv-$mode" create all "$OUT/$ds-$mode.kiv" "$input" \
             clean_output kiv_c "$input" "$OUT/$ds-$mode.kiv" "$mode" 0
     done
@@ -290,6 +316,11 @@ run_dataset() {
     measure "$ds" 7z extract all - "$sz" clean_dest sevenz_x "$sz"
     measure "$ds" tar extract all - "$tarf" clean_dest tar_x "$tarf"
     for mode in fast max store; do
+        if has_before "$mode"; then
+            measure "$ds" "kiv-$mode-before" extract all - "$OUT/$ds-$mode-before.kiv" clean_dest kiv_before_x \
+                "$OUT/$ds-$mode-before.kiv" 0
+            verify_kiv_extraction "$input"
+        fi
         measure "$ds" "kiv-$mode" extract all - "$OUT/$ds-$mode.kiv" clean_dest kiv_x "$OUT/$ds-$mode.kiv" 0
         verify_kiv_extraction "$input"
     done
@@ -341,7 +372,14 @@ CMD = {
     ("kiv-max", "create", None): "kiv a -m max", ("kiv-max", "extract", None): "kiv x (max archive)",
     ("kiv-store", "create", None): "kiv a -m store", ("kiv-store", "extract", None): "kiv x (store archive)",
 }
-TOOLS = ["zstd", "xz", "xz-T0", "7z", "tar", "kiv-fast", "kiv-max", "kiv-store"]
+MODES = ["kiv-fast", "kiv-max", "kiv-store"]
+# The runs of the revision measured as "before" (KIVREL_BENCH_BEFORE) sit next to the current ones.
+for mode in MODES:
+    for op in ["create", "extract"]:
+        CMD[(mode + "-before", op, None)] = CMD[(mode, op, None)] + " (before)"
+TOOLS = ["zstd", "xz", "xz-T0", "7z", "tar"] + [t for mode in MODES for t in (mode + "-before", mode)]
+# The peer that each mode's speed is judged against, for trees and for single files.
+PEER = {"kiv-fast": "zstd", "kiv-max": "xz", "kiv-store": "tar"}
 
 def command(tool, op, tree):
     return CMD.get((tool, op, tree)) or CMD.get((tool, op, None)) or f"{tool} {op}"
@@ -416,8 +454,9 @@ for ds in order:
     w("")
     w("| Kivrel vs peer | create time ratio | size ratio | extract time ratio | extract speed-up |")
     w("| --- | ---: | ---: | ---: | ---: |")
-    for kiv, peer in [("kiv-fast", "zstd"), ("kiv-max", "xz"), ("kiv-max", "xz-T0"), ("kiv-max", "7z"),
-                      ("kiv-fast", "7z"), ("kiv-store", "tar")]:
+    pairs = [("kiv-fast", "zstd"), ("kiv-max", "xz"), ("kiv-max", "xz-T0"), ("kiv-max", "7z"),
+             ("kiv-fast", "7z"), ("kiv-store", "tar")]
+    for kiv, peer in [(k + suffix, p) for k, p in pairs for suffix in ("-before", "")]:
         kc, kx, pc, px = get(ds, kiv, "create"), get(ds, kiv, "extract"), get(ds, peer, "create"), get(ds, peer, "extract")
         if not kx or not px:
             continue
@@ -440,6 +479,28 @@ for ds in order:
             w(f"| {label} | {c[0]:.2f} | {raw / c[0] / 1e6:,.0f} | {base[1][0] / c[0]:.2f} | {mb(c[2])} | "
               f"{x[0]:.2f} | {raw / x[0] / 1e6:,.0f} | {base[2][0] / x[0]:.2f} | {mb(x[2])} | {mb(limit('kiv-fast', t))} |")
         w("")
+
+# The current tree against the revision measured as "before", both in this run.
+compared = [(ds, mode) for ds in order for mode in MODES
+            if get(ds, mode + "-before", "create") and get(ds, mode, "create")]
+if compared:
+    w("## Before and after, in this run")
+    w("")
+    w("Times in seconds with all cores; \"x peer\" is how many times faster than the peer named (above 1")
+    w("means faster); after / before below 1 means the current tree is faster.")
+    w("")
+    w("| dataset | mode | op | peer | peer s | before s | after s | after / before | before x peer | after x peer |")
+    w("| --- | --- | --- | --- | ---: | ---: | ---: | ---: | ---: | ---: |")
+    for ds, mode in compared:
+        tree = ds in "ad"
+        for op in ["create", "extract"]:
+            b, a, p = get(ds, mode + "-before", op), get(ds, mode, op), get(ds, PEER[mode], op)
+            if not b or not a or not p:
+                continue
+            peer = cell(command(PEER[mode], op, tree))
+            w(f"| {ds} | {mode[4:]} | {op} | `{peer}` | {p[0]:.2f} | {b[0]:.2f} | {a[0]:.2f} | {a[0] / b[0]:.2f} | "
+              f"{p[0] / b[0]:.2f}x | {p[0] / a[0]:.2f}x |")
+    w("")
 
 # Targets.
 w("## Targets of the issue")
@@ -530,6 +591,10 @@ machine_info() {
         echo "- Memory: $(free -g | awk '/^Mem:/ {print $2}') GiB; file system of the work folder: $(findmnt -n -o FSTYPE -T "$WORK")"
         echo "- Kivrel: commit $(git -C "$REPO" rev-parse --short HEAD 2>/dev/null || echo unknown)," \
             "$(git -C "$REPO" status --porcelain -- core cli 2>/dev/null | wc -l) files changed in core/ and cli/ on top; Release build"
+        if [ -n "$BEFORE" ]; then
+            echo "- Before: commit $(git -C "$REPO" rev-parse --short "$BEFORE") ($BEFORE), built the same way and run" \
+                "in the same run (modes: $BEFORE_MODES)"
+        fi
         echo "- Peers: $(zstd -V | sed 's/^\*\*\* //; s/,.*//'); xz $(xz -V | awk 'NR == 1 {print $4}');" \
             "$(7z 2>/dev/null | awk '/p7zip Version/ {print "p7zip " $3; exit}'); GNU tar $(tar --version | awk 'NR == 1 {print $4}')"
     } >"$WORK/machine.txt"
@@ -545,7 +610,8 @@ if [ "$ACTION" = report ]; then
 fi
 
 install_missing linux-source-6.1 time zstd xz-utils p7zip-full tar python3 cmake ninja-build g++
-build_kiv
+build_kiv "$REPO" "$BUILD" "$LOGS/build.log"
+build_before
 prepare_data
 [ "$ACTION" = prepare ] && exit 0
 
