@@ -78,8 +78,18 @@ TEST_F(SilentInstall, FailuresLeaveTheirExactTextInTheErrorLog) {
 }
 
 TEST_F(SilentInstall, UnchangedStubAndInstallersWithoutSourceFailWithoutAsking) {
-    // With "/S" nobody is there to answer a message box: the reason goes into the log.
-    EXPECT_EQ(runInstaller(stubProgram(), L"/S /D=" + wide(dir / "x")), 1u);
+    // With "/S" nobody is there to answer a message box: the reason goes into the log. A window
+    // that shows up anyway fails the test (and the program is ended) instead of waiting forever.
+    const auto expectEndsWithoutWindow = [](const std::filesystem::path& program,
+                                            const std::wstring& arguments) {
+        StartedInstaller started(program, arguments);
+        if (started.waitForWindow() != nullptr) {
+            ADD_FAILURE() << "the installer showed a window";
+            return;
+        }
+        EXPECT_EQ(started.wait(), 1u);
+    };
+    expectEndsWithoutWindow(stubProgram(), L"/S /D=" + wide(dir / "x"));
     EXPECT_EQ(errorLog(), "installer data is missing or damaged");
     std::filesystem::remove(errorLogPath());
 
@@ -87,7 +97,7 @@ TEST_F(SilentInstall, UnchangedStubAndInstallersWithoutSourceFailWithoutAsking) 
     noAddress.stub = readFile(stubProgram());
     noAddress.metadata = "name=x\nchoosedir=1\nurl=\n";
     writeFile(dir / "no-address.exe", noAddress.bytes());
-    EXPECT_EQ(runInstaller(dir / "no-address.exe", L"/S"), 1u);
+    expectEndsWithoutWindow(dir / "no-address.exe", L"/S");
     EXPECT_EQ(errorLog(), "installer data is missing or damaged");
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
 }
