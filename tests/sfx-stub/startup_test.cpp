@@ -50,5 +50,33 @@ TEST_F(Startup, LowerCaseSwitchOpensTheWindowAndInstallsNothing) {
     EXPECT_FALSE(std::filesystem::exists(errorLogPath()));
 }
 
+// The bytes of one resource of a program file, read without running it; empty when it has none.
+std::string resourceBytes(const std::filesystem::path& program, LPCWSTR type, int id) {
+    const HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) {
+        return {};
+    }
+    std::string bytes;
+    if (const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type)) {
+        if (const HGLOBAL loaded = LoadResource(module, found)) {
+            bytes.assign(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, found));
+        }
+    }
+    FreeLibrary(module);
+    return bytes;
+}
+
+TEST_F(Startup, BuiltInstallersCarryTheIconAndTheManifest) {
+    for (const auto& program : {stubProgram(), buildInstaller(singleFileOptions())}) {
+        SCOPED_TRACE(program.string());
+        EXPECT_FALSE(resourceBytes(program, RT_GROUP_ICON, 1).empty());
+        const std::string manifest = resourceBytes(program, RT_MANIFEST, 1);
+        EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+        EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+                  std::string::npos)
+            << manifest;
+    }
+}
+
 }  // namespace
 }  // namespace kiv::test
