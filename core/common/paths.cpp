@@ -1,6 +1,7 @@
 #include "common/paths.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "common/utf8.h"
 
@@ -19,6 +20,71 @@ bool isSeparator(Char c) {
 template <typename Char>
 bool isAsciiLetter(Char c) {
     return (c >= Char('a') && c <= Char('z')) || (c >= Char('A') && c <= Char('Z'));
+}
+
+// Windows holds a name as an ordinary file only when no element is a device ("NUL", "con.txt"),
+// names a stream ("notes.txt:hidden"), holds a character its file systems refuse, or ends in a dot
+// or a space (which Windows drops, so that the file created is not the one that was checked).
+constexpr bool kWindowsNames =
+#ifdef _WIN32
+    true;
+#else
+    false;
+#endif
+
+template <typename Char>
+Char asciiUpper(Char c) {
+    return c >= Char('a') && c <= Char('z') ? Char(c - 'a' + 'A') : c;
+}
+
+// Whether text is word, letters compared without regard to case.
+template <typename Char>
+bool isWord(std::basic_string_view<Char> text, std::string_view word) {
+    if (text.size() != word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (asciiUpper(text[i]) != Char(word[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Char>
+bool isDeviceName(std::basic_string_view<Char> element) {
+    // The device is what stands before the first dot, spaces after it ignored: "nul .txt" too.
+    auto stem = element.substr(0, std::min(element.find(Char('.')), element.size()));
+    while (!stem.empty() && stem.back() == Char(' ')) {
+        stem.remove_suffix(1);
+    }
+    if (isWord(stem, "CON") || isWord(stem, "PRN") || isWord(stem, "AUX") || isWord(stem, "NUL")) {
+        return true;
+    }
+    if (stem.size() != 4 || !(isWord(stem.substr(0, 3), "COM") || isWord(stem.substr(0, 3), "LPT"))) {
+        return false;
+    }
+    // Windows counts the superscript digits one to three as digits here too.
+    const auto digit = static_cast<std::uint32_t>(stem[3]);
+    return (digit >= '1' && digit <= '9') ||
+           (sizeof(Char) > 1 && (digit == 0xB9 || digit == 0xB2 || digit == 0xB3));
+}
+
+template <typename Char>
+bool isWindowsSafeElement(std::basic_string_view<Char> element) {
+    if (element.empty()) {
+        return true;  // a trailing separator
+    }
+    for (const Char c : element) {
+        if (static_cast<std::uint32_t>(c) < 0x20 || c == Char('<') || c == Char('>') || c == Char(':') ||
+            c == Char('"') || c == Char('|') || c == Char('?') || c == Char('*')) {
+            return false;
+        }
+    }
+    if (element.back() == Char('.') || element.back() == Char(' ')) {
+        return false;
+    }
+    return !isDeviceName(element);
 }
 
 template <typename Char>
@@ -47,6 +113,9 @@ bool isSafeRelative(std::basic_string_view<Char> s) {
             return false;
         }
         if (element.size() == 2 && element[0] == Char('.') && element[1] == Char('.')) {
+            return false;
+        }
+        if (kWindowsNames && !isWindowsSafeElement(element)) {
             return false;
         }
         if (end == s.end()) {

@@ -16,7 +16,10 @@ std::filesystem::path pathFromUtf8(std::string_view utf8);
 std::string toUtf8Generic(const std::filesystem::path& path);
 
 // False for a name that could leave the destination: empty, absolute, with a drive or root, with
-// a "." or ".." element (split at '/' and '\' alike), or holding a NUL. Identical on every platform.
+// a "." or ".." element (split at '/' and '\' alike), or holding a NUL. On Windows also false for a
+// name that Windows cannot hold as an ordinary file: an element with ':' (a stream), a device name
+// (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension), a character Windows forbids
+// (< > " | ? * and controls), or a trailing dot or space.
 bool isSafeRelativePath(const std::filesystem::path& path);
 
 // Whether two file names (single elements) name the same file on this system: exact on Linux,

@@ -4,6 +4,7 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "common/errors.h"
@@ -32,6 +33,41 @@ std::size_t compressXz(std::span<const std::uint8_t> input, std::int32_t level, 
         throw KivError("lzma compress failed");
     }
     return written;
+}
+
+// The uncompressed size that an xz stream's index records, read from the stream's end without
+// decoding anything; nothing when the end is not an xz footer with its index. Stream padding (zero
+// bytes in fours after the footer) is allowed, as xz allows it.
+std::optional<std::uint64_t> xzIndexedSize(std::span<const std::uint8_t> stored) {
+    std::size_t end = stored.size();
+    while (end >= 4 && stored[end - 1] == 0 && stored[end - 2] == 0 && stored[end - 3] == 0 &&
+           stored[end - 4] == 0) {
+        end -= 4;
+    }
+    if (end < 2 * LZMA_STREAM_HEADER_SIZE) {
+        return std::nullopt;
+    }
+    lzma_stream_flags footer;
+    if (lzma_stream_footer_decode(&footer, stored.data() + end - LZMA_STREAM_HEADER_SIZE) != LZMA_OK) {
+        return std::nullopt;
+    }
+    const std::size_t indexEnd = end - LZMA_STREAM_HEADER_SIZE;
+    if (footer.backward_size > indexEnd - LZMA_STREAM_HEADER_SIZE) {
+        return std::nullopt;
+    }
+    lzma_index* index = nullptr;
+    std::uint64_t memoryLimit = kXzDecoderMemoryLimit;
+    std::size_t position = indexEnd - static_cast<std::size_t>(footer.backward_size);
+    if (lzma_index_buffer_decode(&index, &memoryLimit, nullptr, stored.data(), &position, indexEnd) !=
+        LZMA_OK) {
+        return std::nullopt;
+    }
+    const std::uint64_t size = position == indexEnd ? lzma_index_uncompressed_size(index) : UINT64_MAX;
+    lzma_index_end(index, nullptr);
+    if (size == UINT64_MAX) {
+        return std::nullopt;
+    }
+    return size;
 }
 
 }  // namespace
@@ -78,12 +114,16 @@ void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
     if (codec == 0 && stored.size() != rawSize) {
         throw Corrupted("stored block size mismatch");
     }
+    // A frame must declare its size (the writer's always do), and an xz stream's index must
+    // record it: a block header alone may claim up to the largest block size for a few bytes.
     if (codec == 1) {
         const unsigned long long declared = ZSTD_getFrameContentSize(stored.data(), stored.size());
-        if (declared == ZSTD_CONTENTSIZE_ERROR ||
-            (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared != rawSize)) {
+        if (declared != rawSize) {
             throw Corrupted("zstd block decode failed");
         }
+    }
+    if (codec == 2 && xzIndexedSize(stored) != rawSize) {
+        throw Corrupted("lzma block decode failed");
     }
     // Every byte is overwritten below, so a reused buffer need not be cleared first.
     sizeFor(output, static_cast<std::size_t>(rawSize));

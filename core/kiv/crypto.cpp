@@ -10,10 +10,13 @@
 namespace kiv {
 namespace {
 
+// The cost comes from the header, which nothing authenticates before the key exists: a flipped
+// byte must not cost gigabytes and minutes. The writer uses 2 passes over 64 MiB; the bounds leave
+// room above that and refuse the rest.
 constexpr std::uint32_t kMinOps = 1;
-constexpr std::uint32_t kMaxOps = 64;
+constexpr std::uint32_t kMaxOps = 8;
 constexpr std::uint32_t kMinMemKiB = 8192;
-constexpr std::uint32_t kMaxMemKiB = 4194304;
+constexpr std::uint32_t kMaxMemKiB = 1048576;  // 1 GiB
 
 // 12 bytes for AES-256-GCM, 24 for XChaCha20: zeros, then the number little-endian at the end.
 std::vector<std::uint8_t> nonceFor(std::uint8_t cipher, std::uint64_t number) {

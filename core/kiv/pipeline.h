@@ -4,6 +4,7 @@
 // and is rethrown, as the very same exception object, on the calling thread.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -51,13 +52,28 @@ class ErrorSink {
     unsigned workers_;
 };
 
+// Raw bytes per worker that may be in flight: two blocks of the largest size the writer's modes
+// use (16 MiB).
+inline constexpr std::uint64_t kInFlightBytesPerWorker = 32ULL << 20;
+
+// How many blocks of blockSize bytes may be in flight at once: two per worker, fewer when blocks
+// are larger than the modes' (so that an archive's block size alone cannot multiply memory by the
+// worker count), and never fewer than two, so one block is written while the next is decoded.
+inline std::ptrdiff_t blocksInFlight(unsigned workers, std::uint64_t blockSize) {
+    const std::uint64_t most = 2ULL * workers;
+    const std::uint64_t fit = blockSize == 0 ? most : kInFlightBytesPerWorker * workers / blockSize;
+    return static_cast<std::ptrdiff_t>(std::max<std::uint64_t>(2, std::min(most, fit)));
+}
+
 // Pipeline state for blocks of type Block. Owned by the operation's stack frame.
 template <typename Block>
 class Pipeline {
   public:
-    explicit Pipeline(unsigned workers)
+    // As many blocks in flight as blocksInFlight allows for blocks of at most blockSize bytes;
+    // a blockSize of 0 gives two per worker.
+    explicit Pipeline(unsigned workers, std::uint64_t blockSize = 0)
         : workers_(workers),
-          permits_(static_cast<std::ptrdiff_t>(2) * workers),
+          permits_(blocksInFlight(workers, blockSize)),
           sink_(mutex_, firstError_, failed_, changed_, permits_, workers) {}
 
     unsigned workers() const { return workers_; }
@@ -65,7 +81,7 @@ class Pipeline {
     ErrorSink& sink() { return sink_; }
     void fail(std::exception_ptr error) noexcept { sink_.fail(std::move(error)); }
 
-    // Producer: blocks until fewer than 2N blocks are in flight. False when the pipeline failed.
+    // Producer: blocks until a block may be added to those in flight. False when the pipeline failed.
     bool acquirePermit() {
         if (failed()) {
             return false;

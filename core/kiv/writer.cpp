@@ -60,7 +60,7 @@ class ArchiveWriter {
           inputBytes_(inputBytes),
           out_(out),
           progress_(progress),
-          pipeline_(workerCount(options.threads)) {}
+          pipeline_(workerCount(options.threads), options.blockSize) {}
 
     // Runs the pipeline; returns the block records in index order or rethrows the first error.
     std::vector<format::BlockRecord> run() {

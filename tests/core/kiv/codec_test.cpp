@@ -129,6 +129,62 @@ TEST(Codec, UnknownCodec) {
     }
 }
 
+// A few stored bytes may claim up to a 1 GiB block: the claim is checked against what the data
+// itself declares (the zstd frame's size, the xz index) before the output is allocated.
+TEST(Codec, ClaimedSizesAreCheckedBeforeTheOutputIsAllocated) {
+    const Bytes input = test::textBytes(1000);
+    constexpr std::uint64_t kClaimed = 1ULL << 30;
+
+    ZSTD_CCtx* context = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0);
+    Bytes undeclared(ZSTD_compressBound(input.size()));
+    undeclared.resize(
+        ZSTD_compress2(context, undeclared.data(), undeclared.size(), input.data(), input.size()));
+    ZSTD_freeCCtx(context);
+    ASSERT_EQ(ZSTD_getFrameContentSize(undeclared.data(), undeclared.size()), ZSTD_CONTENTSIZE_UNKNOWN);
+
+    const struct {
+        const char* label;
+        std::uint8_t codec;
+        Bytes stored;
+        std::uint64_t rawSize;
+        const char* message;
+    } cases[] = {
+        {"zstd frame without its size", 1, undeclared, kClaimed,
+         "corrupted archive: zstd block decode failed"},
+        {"zstd frame without its size, right claim", 1, undeclared, input.size(),
+         "corrupted archive: zstd block decode failed"},
+        {"zstd frame of another size", 1, compressBlock(1, input, 3), kClaimed,
+         "corrupted archive: zstd block decode failed"},
+        {"xz stream of another size", 2, compressBlock(2, input, 0), kClaimed,
+         "corrupted archive: lzma block decode failed"},
+        {"xz stream without its index", 2,
+         [&] {
+             Bytes cut = compressBlock(2, input, 0);
+             cut.resize(cut.size() - 12);
+             return cut;
+         }(),
+         input.size(), "corrupted archive: lzma block decode failed"},
+    };
+    for (const auto& c : cases) {
+        Bytes out;
+        try {
+            decompressBlock(c.codec, c.stored, out, c.rawSize);
+            ADD_FAILURE() << c.label << ": decoded";
+        } catch (const Corrupted& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.label;
+        }
+        EXPECT_EQ(out.capacity(), 0u) << c.label << ": the claimed size was allocated";
+    }
+
+    // xz allows zero padding after a stream; the index is still found.
+    Bytes padded = compressBlock(2, input, 0);
+    padded.insert(padded.end(), 8, 0);
+    Bytes out;
+    decompressBlock(2, padded, out, input.size());
+    EXPECT_EQ(out, input);
+}
+
 // Reads one xz variable-length integer at pos and advances pos.
 std::uint64_t readVli(const Bytes& b, std::size_t& pos) {
     std::uint64_t value = 0;

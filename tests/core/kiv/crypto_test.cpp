@@ -53,9 +53,11 @@ struct KdfLimit {
 };
 
 TEST(Crypto, KdfLimitsAtTheirEdges) {
-    const KdfLimit cases[] = {{0, 8192, false},    {1, 8192, true},        {64, 8192, true},
-                              {65, 8192, false},   {1, 8191, false},       {1, 4096, false},
-                              {1, 4194305, false}, {1, 4294967295u, false}};
+    // At most 8 passes and 1 GiB: the cost of a derivation is read before anything is authenticated.
+    const KdfLimit cases[] = {{0, 8192, false},    {1, 8192, true},     {8, 8192, true},
+                              {9, 8192, false},    {64, 8192, false},   {65, 8192, false},
+                              {1, 8191, false},    {1, 4096, false},    {1, 1048577, false},
+                              {1, 4194304, false}, {1, 4194305, false}, {1, 4294967295u, false}};
     for (const auto& c : cases) {
         if (c.accepted) {
             EXPECT_NO_THROW(deriveKey(kCipherXChaCha20Poly1305, "p", kSalt, c.ops, c.memKiB));

@@ -23,6 +23,7 @@ struct WriterFailure : std::runtime_error {
 
 struct Plan {
     unsigned workers = 4;
+    std::uint64_t blockSize = 0;  // 0: two blocks in flight per worker
     std::uint64_t blocks = 200;
     std::int64_t failingTask = -1;    // block index whose task throws
     std::int64_t failingWriter = -1;  // block index at which the consumer throws
@@ -38,7 +39,7 @@ struct Outcome {
 
 // Runs one pipeline; rethrows its first error like the real operations do.
 void runPipeline(const Plan& plan, Outcome& outcome) {
-    Pipeline<std::uint64_t> pipeline(plan.workers);
+    Pipeline<std::uint64_t> pipeline(plan.workers, plan.blockSize);
     std::atomic<std::size_t> inFlight{0};
     std::atomic<std::size_t> peak{0};
     ThreadPool pool(pipeline.workers());
@@ -103,6 +104,31 @@ TEST(Pipeline, ConsumesInIndexOrderWithBoundedBlocksInFlight) {
             EXPECT_EQ(outcome.consumed[i], i * 10);
         }
         EXPECT_LE(outcome.peakInFlight, 2u * workers);
+    }
+}
+
+// Large blocks get fewer slots, so that an archive's block size cannot multiply memory by the
+// worker count; never fewer than two, so writing and decoding overlap.
+TEST(Pipeline, BlocksInFlightShrinkWhenBlocksAreLarge) {
+    constexpr std::uint64_t MiB = 1ULL << 20;
+    const struct {
+        unsigned workers;
+        std::uint64_t blockSize;
+        std::ptrdiff_t expected;
+    } cases[] = {{1, 0, 2},           {4, 0, 8},          {1, 4 * MiB, 2},   {4, 4 * MiB, 8},
+                 {15, 16 * MiB, 30},  {4, 32 * MiB, 4},   {4, 64 * MiB, 2},  {15, 1024 * MiB, 2},
+                 {64, 1024 * MiB, 2}, {64, 512 * MiB, 4}, {1, 1024 * MiB, 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(blocksInFlight(c.workers, c.blockSize), c.expected) << c.workers << " x " << c.blockSize;
+    }
+    for (unsigned workers : {2u, 8u}) {
+        Plan plan;
+        plan.workers = workers;
+        plan.blockSize = 1024 * MiB;
+        Outcome outcome;
+        runPipeline(plan, outcome);
+        EXPECT_EQ(outcome.consumed.size(), plan.blocks);
+        EXPECT_LE(outcome.peakInFlight, 2u);
     }
 }
 
