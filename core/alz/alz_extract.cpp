@@ -43,7 +43,7 @@ void AlzReader::extractAll(const fs::path& dest, const ProgressFn& progress) con
 
 void AlzReader::extractEntries(const std::vector<std::string>& names, const fs::path& dest,
                                const ProgressFn& progress) const {
-    createDirectories(dest);
+    DestinationTree tree(dest);
     const EntrySelection selection(names, entries_);
     std::vector<const AlzEntry*> selected;
     std::uint64_t total = 0;
@@ -62,19 +62,16 @@ void AlzReader::extractEntries(const std::vector<std::string>& names, const fs::
         if (!isSafeRelativePath(relative)) {
             throw Corrupted("unsafe entry path: " + entry->name);
         }
-        const fs::path output = dest / relative;
         if (entry->isDir) {
-            createDirectories(output);
+            tree.folder(relative, entry->name);
         } else {
-            extractEntry(*entry, output, done, total, progress);
+            extractEntry(*entry, tree, relative, done, total, progress);
         }
     }
 }
 
-void AlzReader::extractEntry(const AlzEntry& entry, const fs::path& output, std::uint64_t& done,
-                             std::uint64_t total, const ProgressFn& progress) const {
-    OutputFile file(output, entry.name);
-
+void AlzReader::extractEntry(const AlzEntry& entry, DestinationTree& tree, const fs::path& relative,
+                             std::uint64_t& done, std::uint64_t total, const ProgressFn& progress) const {
     ZipCryptoKeys keys;
     if (entry.encrypted) {
         if (password.empty()) {
@@ -87,8 +84,8 @@ void AlzReader::extractEntry(const AlzEntry& entry, const fs::path& output, std:
             throw BadPassword();
         }
     }
-
     const std::unique_ptr<EntryDecoder> decoder = makeEntryDecoder(entry.method, entry.name);
+    OutputFile file(tree.file(relative, entry.name), entry.name);
     std::vector<std::uint8_t> input(kChunk);
     uLong crc = crc32(0, nullptr, 0);
     std::uint64_t remaining = entry.compressedSize;
@@ -117,15 +114,17 @@ void AlzReader::extractEntry(const AlzEntry& entry, const fs::path& output, std:
             progress(saturatingAdd(done, written), total);
         }
     }
-    file.close();
-
+    // Checked while the file is open, so that a cut-short file or what a wrong password decrypted
+    // is removed with it; a complete file whose CRC differs stays, as the .kiv reader keeps one.
     if (written != entry.size) {
         throw Corrupted("size mismatch: " + entry.name);
     }
-    if (static_cast<std::uint32_t>(crc) != entry.crc) {
-        if (entry.encrypted) {
-            throw BadPassword();
-        }
+    const bool crcMatches = static_cast<std::uint32_t>(crc) == entry.crc;
+    if (!crcMatches && entry.encrypted) {
+        throw BadPassword();
+    }
+    file.close();
+    if (!crcMatches) {
         throw Corrupted("CRC mismatch: " + entry.name);
     }
     done = saturatingAdd(done, written);

@@ -12,6 +12,7 @@
 
 #include "any/entry.h"
 #include "common/progress.h"
+#include "kiv/destination_tree.h"
 
 namespace kiv {
 
@@ -68,8 +69,9 @@ class AlzReader {
     void parseLocalEntry();
     void readAt(std::uint64_t offset, std::uint8_t* bytes, std::uint64_t count) const;
     std::uint64_t readLE(unsigned width);
-    void extractEntry(const AlzEntry& entry, const std::filesystem::path& output, std::uint64_t& done,
-                      std::uint64_t total, const ProgressFn& progress) const;
+    // The file is created only once the password is known to fit.
+    void extractEntry(const AlzEntry& entry, DestinationTree& tree, const std::filesystem::path& relative,
+                      std::uint64_t& done, std::uint64_t total, const ProgressFn& progress) const;
 
     std::string password;  // code page 949 bytes
     std::vector<AlzEntry> entries_;

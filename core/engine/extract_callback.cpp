@@ -66,9 +66,8 @@ void ExtractCallback::openItem(const ArchiveItem& item) {
     if (!isSafeRelativePath(relative)) {
         throw Corrupted("unsafe entry path: " + name);
     }
-    const fs::path target = destination_ / relative;
     if (item.isDir) {
-        createDirectories(target);
+        const fs::path target = destination_.folder(relative, name);
         if (item.mtimeTicks) {
             folderTimes_.emplace_back(target, *item.mtimeTicks / 10000);
         }
@@ -77,8 +76,8 @@ void ExtractCallback::openItem(const ArchiveItem& item) {
     if (item.isLink) {
         return;  // a null stream makes the engine skip the item
     }
-    currentTarget_ = target;
-    currentStream_ = makeCom<ItemOutStream>(target, name, errors_);
+    currentTarget_ = destination_.file(relative, name);
+    currentStream_ = makeCom<ItemOutStream>(currentTarget_, name, errors_);
 }
 
 HRESULT ExtractCallback::SetOperationResult(std::int32_t result) noexcept {
@@ -98,6 +97,11 @@ void ExtractCallback::finishItem(std::int32_t result) {
     // Items that were not asked for share a solid block with those that were; their damage is not
     // this extraction's failure.
     if (result != kResultOk && currentMode_ != kAskSkip) {
+        if (stream) {
+            // Written under a wrong password or from damaged data: not the item's content.
+            std::error_code ignored;
+            fs::remove(currentTarget_, ignored);
+        }
         throw Error(itemFailureText(result, item != nullptr && item->isEncrypted,
                                     item != nullptr ? item->path : std::string("(unknown item)")));
     }

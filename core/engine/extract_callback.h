@@ -1,6 +1,7 @@
 // Answers the engine while it extracts: the binding, not the engine, creates every directory and
 // file, below the destination only. A name that could leave the destination stops the extraction
-// before anything is written for it; links are skipped; existing files are replaced. The packed
+// before anything is written for it; links are skipped; existing files are replaced, links in the
+// destination never followed; an item the engine fails leaves no file behind. The packed
 // folder itself ("." of "tar -C dir .") is skipped, and the "./" before the other names dropped.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "engine/com_object.h"
 #include "engine/com_ptr.h"
 #include "engine/file_streams.h"
+#include "kiv/destination_tree.h"
 
 namespace kiv::engine {
 
@@ -49,7 +51,7 @@ class ExtractCallback final
 
     const ArchiveHandler& handler_;
     const std::vector<ArchiveItem>& items_;
-    std::filesystem::path destination_;
+    DestinationTree destination_;
     std::shared_ptr<ErrorSlot> errors_;
     // The item being written, between GetStream and SetOperationResult.
     const ArchiveItem* current_ = nullptr;

@@ -24,17 +24,11 @@ bool isRegularFile(const std::filesystem::path& path) noexcept {
 
 ArchiveOut::ArchiveOut(const std::filesystem::path& base, std::uint64_t volumeSize)
     : base_(base), volumeSize_(volumeSize), split_(volumeSize != 0) {
-    if (split_) {
-        for (int n = 1; removeQuietly(volumeFileName(base_, n)); ++n) {
-        }
-    }
     openNextVolume();
 }
 
 ArchiveOut::~ArchiveOut() {
-    if (stream_.is_open()) {
-        stream_.close();
-    }
+    abort();
 }
 
 void ArchiveOut::closeCurrent() {
@@ -56,12 +50,17 @@ void ArchiveOut::openNextVolume() {
     if (split_) {
         path = volumeFileName(base_, ++volumeCount_);
     }
-    stream_.clear();
-    stream_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!stream_) {
-        throw KivError("cannot create archive file: " + toUtf8Generic(path));
+    const auto cannotCreate = [&] { return KivError("cannot create archive file: " + toUtf8Generic(path)); };
+    try {
+        created_.push_back(std::make_unique<ReplacementFile>(path));
+    } catch (const std::filesystem::filesystem_error&) {
+        throw cannotCreate();
     }
-    created_.push_back(path);
+    stream_.clear();
+    stream_.open(created_.back()->path(), std::ios::binary | std::ios::out | std::ios::trunc);
+    if (!stream_) {
+        throw cannotCreate();
+    }
     inVolume_ = 0;
 }
 
@@ -94,6 +93,10 @@ void ArchiveOut::finish() {
             throw KivError("flush failed (disk full?)");
         }
     }
+    for (const auto& file : created_) {
+        file->commit();
+    }
+    created_.clear();
     if (split_) {
         removeStaleAfterSplitWrite();
     }
@@ -117,9 +120,8 @@ void ArchiveOut::abort() noexcept {
         }
     } catch (...) {
     }
-    for (const auto& path : created_) {
-        removeQuietly(path);
-    }
+    // Each uncommitted file removes itself.
+    created_.clear();
 }
 
 }  // namespace kiv

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/paths.h"
 #include "kiv/buffer_pool.h"
+#include "kiv/destination_tree.h"
 #include "kiv/file_times.h"
 #include "kiv/hash.h"
 #include "kiv/output_file.h"
@@ -25,12 +26,12 @@ struct DataFile {
     std::uint64_t position;
 };
 
-fs::path safeTarget(const fs::path& destination, const Entry& entry) {
-    const fs::path path = pathFromUtf8(entry.name);
+fs::path safeRelative(const Entry& entry) {
+    fs::path path = pathFromUtf8(entry.name);
     if (!isSafeRelativePath(path)) {
         throw Corrupted("unsafe entry path: " + entry.name);
     }
-    return destination / path;
+    return path;
 }
 
 // Walks the data files through consecutive blocks: which part of a block belongs to which file.
@@ -65,14 +66,14 @@ class FileCursor {
 
 class WholeExtraction {
   public:
-    WholeExtraction(Reader::Impl& archive, const fs::path& destination, std::vector<DataFile> files,
+    WholeExtraction(Reader::Impl& archive, DestinationTree& destination, std::vector<DataFile> files,
                     const ProgressFn& progress)
         : archive_(archive),
           destination_(destination),
           files_(std::move(files)),
           digests_(files_.size()),
           progress_(progress),
-          pipeline_(workerCount(archive.threads)) {}
+          pipeline_(workerCount(archive.threads), archive.info.blockSize) {}
 
     void run() {
         ThreadPool pool(pipeline_.workers());
@@ -153,6 +154,7 @@ class WholeExtraction {
             const std::uint64_t count = archive_.directory.blocks.size();
             FileCursor cursor(files_);
             std::optional<OutputFile> out;
+            fs::path target;
             std::uint64_t done = 0;
             for (std::uint64_t next = 0;; ++next) {
                 if (next == count) {
@@ -171,7 +173,8 @@ class WholeExtraction {
                         if (cursor.exhausted()) {
                             throw Corrupted("unexpected trailing block data");
                         }
-                        out.emplace(destination_ / pathFromUtf8(cursor.entry().name), cursor.entry().name);
+                        target = destination_.file(pathFromUtf8(cursor.entry().name), cursor.entry().name);
+                        out.emplace(target, cursor.entry().name);
                         cursor.start();
                     }
                     out->write(cursor.take(rest));
@@ -182,7 +185,7 @@ class WholeExtraction {
                         if (digests_[cursor.index()] != entry.contentHash) {
                             throw Corrupted("content checksum mismatch: " + entry.name);
                         }
-                        setFileTimeMs(destination_ / pathFromUtf8(entry.name), entry.mtimeMs);
+                        setFileTimeMs(target, entry.mtimeMs);
                         cursor.advance();
                     }
                 }
@@ -199,7 +202,7 @@ class WholeExtraction {
     }
 
     Reader::Impl& archive_;
-    const fs::path& destination_;
+    DestinationTree& destination_;
     std::vector<DataFile> files_;
     // digests_[k]: written by the hasher before it hands on the block where file k ends, read by
     // the writer after it takes that block (the pipeline's mutex orders the two).
@@ -217,17 +220,21 @@ class WholeExtraction {
 void Reader::extractAll(const fs::path& destination, const ProgressFn& progress) const {
     Impl& self = *impl_;
     self.deriveKeyOnce();
-    createDirectories(destination);
+    if (!self.directory.blocks.empty()) {
+        self.checkKeyWith(0);
+    }
+    DestinationTree tree(destination);
 
     std::vector<DataFile> files;
     std::vector<std::pair<fs::path, std::int64_t>> folderTimes;
     for (const Entry& entry : self.directory.entries) {
-        const fs::path target = safeTarget(destination, entry);
+        const fs::path relative = safeRelative(entry);
         if (entry.isDir) {
-            createDirectories(target);
+            const fs::path target = tree.folder(relative, entry.name);
             setFileTimeMs(target, entry.mtimeMs);
             folderTimes.emplace_back(target, entry.mtimeMs);
         } else if (entry.size == 0) {
+            const fs::path target = tree.file(relative, entry.name);
             OutputFile(target, entry.name).close();
             setFileTimeMs(target, entry.mtimeMs);
         } else {
@@ -254,7 +261,7 @@ void Reader::extractAll(const fs::path& destination, const ProgressFn& progress)
             progress(0, 0);
         }
     } else {
-        WholeExtraction(self, destination, std::move(files), progress).run();
+        WholeExtraction(self, tree, std::move(files), progress).run();
     }
     // Writing into a folder changes its time: restore the recorded times once the contents exist.
     for (const auto& [target, mtimeMs] : folderTimes) {

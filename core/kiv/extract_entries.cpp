@@ -6,6 +6,7 @@
 #include "common/entry_selection.h"
 #include "common/errors.h"
 #include "common/paths.h"
+#include "kiv/destination_tree.h"
 #include "kiv/file_times.h"
 #include "kiv/hash.h"
 #include "kiv/output_file.h"
@@ -47,19 +48,26 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
                             const ProgressFn& progress) const {
     Impl& self = *impl_;
     self.deriveKeyOnce();
-    createDirectories(destination);
 
     const EntrySelection selection(names, self.directory.entries);
     std::vector<const Entry*> selected;
     std::uint64_t total = 0;
+    const Entry* firstContent = nullptr;
     for (const Entry& entry : self.directory.entries) {
         if (selection.selects(entry.name)) {
             selected.push_back(&entry);
             if (!entry.isDir) {
                 total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
             }
+            if (!entry.isDir && entry.size != 0 && firstContent == nullptr) {
+                firstContent = &entry;
+            }
         }
     }
+    if (firstContent != nullptr) {
+        self.checkKeyWith(firstContent->block);
+    }
+    DestinationTree tree(destination);
 
     std::vector<std::pair<fs::path, std::int64_t>> folderTimes;
     BlockCache cache(self);
@@ -70,13 +78,13 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
         if (!isSafeRelativePath(path)) {
             throw Corrupted("unsafe entry path: " + entry->name);
         }
-        const fs::path target = destination / path;
         if (entry->isDir) {
-            createDirectories(target);
+            const fs::path target = tree.folder(path, entry->name);
             setFileTimeMs(target, entry->mtimeMs);
             folderTimes.emplace_back(target, entry->mtimeMs);
             continue;
         }
+        const fs::path target = tree.file(path, entry->name);
         OutputFile out(target, entry->name);
         hash.reset();
         std::uint64_t block = entry->block;

@@ -8,6 +8,7 @@
 #include "kiv/file_facts.h"
 #include "kiv/file_times.h"
 #include "kiv/format.h"
+#include "kiv/link_status.h"
 #include "kiv/volume_names.h"
 
 namespace kiv {
@@ -110,6 +111,15 @@ void gatherDirectory(const fs::path& root, const fs::path& base, const OutputFil
             throw fs::filesystem_error("directory_entry::status", path, error);
         }
         if (facts.type == fs::file_type::directory) {
+            // A link to a folder is kept as an empty folder and never entered (a link loop would
+            // never end). The iterator itself knows links only where the system has them as
+            // such; on Windows symbolic links and junctions are reparse points to it.
+            if (linkStatus(path, error) == fs::file_type::symlink) {
+                it.disable_recursion_pending();
+            }
+            if (error) {
+                throw fs::filesystem_error("directory_entry::status", path, error);
+            }
             InputItem item;
             item.name = relativeName(path, base);
             checkName(item.name);

@@ -18,7 +18,12 @@ namespace kiv {
 
 namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
+
+void removeQuietly(const std::filesystem::path& path) noexcept {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
 }
+}  // namespace
 
 void createDirectories(const std::filesystem::path& path) {
     if (path.empty()) {
@@ -42,8 +47,7 @@ void OutputFile::HandleCloser::operator()(Handle* handle) const {
     delete handle;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) {
-    createDirectories(target.parent_path());
+OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) : target_(target) {
     const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -69,6 +73,7 @@ void OutputFile::close() {
     const bool closed = CloseHandle(handle->file) != 0;
     delete handle;
     if (!closed) {
+        removeQuietly(target_);
         throw KivError("write failed (disk full?)");
     }
 }
@@ -84,9 +89,10 @@ void OutputFile::HandleCloser::operator()(Handle* handle) const {
     delete handle;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) {
-    createDirectories(target.parent_path());
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) : target_(target) {
+    // O_NOFOLLOW: a link placed at target after it was checked makes this fail instead of
+    // writing wherever the link points.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         throw KivError("cannot create: " + name);
     }
@@ -112,6 +118,7 @@ void OutputFile::close() {
     const int result = ::close(handle->fd);
     delete handle;
     if (result != 0 && errno != EINTR) {
+        removeQuietly(target_);
         throw KivError("write failed (disk full?)");
     }
 }
@@ -120,11 +127,9 @@ void OutputFile::close() {
 
 OutputFile::~OutputFile() {
     if (handle_) {
-        try {
-            flushBuffer();
-        } catch (const KivError&) {
-            // An error is on its way already; this only keeps what can be kept.
-        }
+        // A failure or a cancel is on its way: the cut-short file must not pass for the entry.
+        handle_.reset();
+        removeQuietly(target_);
     }
 }
 

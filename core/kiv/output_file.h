@@ -1,6 +1,7 @@
 // One file being extracted: created (or truncated), written, and closed with every write tested, so
-// that a full disk is reported instead of leaving a short file behind as a success. Written with the
-// system's own calls: extraction of many small files is bound by per-file costs.
+// that a full disk is reported instead of leaving a short file behind as a success. A file that is
+// never closed (a failure, a cancel) is removed again: no cut-short file stays under its real name.
+// Written with the system's own calls: extraction of many small files is bound by per-file costs.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +15,13 @@ namespace kiv {
 
 class OutputFile {
   public:
-    // Creates the parent folders ("create_directories" on failure) and the file
-    // (kiv::KivError "cannot create: " + name).
+    // Creates the file in its existing folder (kiv::KivError "cannot create: " + name), never
+    // through a link that stands at target (DestinationTree::file removes such a link first).
     OutputFile(const std::filesystem::path& target, const std::string& name);
-    // A file left open by a failure keeps what was written to it, the buffered bytes included.
+    // A file still open (not closed) is closed and removed.
     ~OutputFile();
     OutputFile(OutputFile&&) noexcept = default;
-    OutputFile& operator=(OutputFile&&) noexcept = default;
+    OutputFile& operator=(OutputFile&&) = delete;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -39,6 +40,7 @@ class OutputFile {
     void writeThrough(std::span<const std::uint8_t> bytes);
     void flushBuffer();
 
+    std::filesystem::path target_;
     std::unique_ptr<Handle, HandleCloser> handle_;
     std::vector<std::uint8_t> buffer_;  // gathers small writes (the engine's) into larger ones
 };

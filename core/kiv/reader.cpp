@@ -19,6 +19,18 @@ void Reader::Impl::deriveKeyOnce() {
     keyDerived = true;
 }
 
+void Reader::Impl::checkKeyWith(std::uint64_t i) {
+    if (!info.encrypted || info.encryptIndex || i >= directory.blocks.size()) {
+        return;
+    }
+    std::vector<std::uint8_t> stored;
+    readStoredBlock(i, stored);
+    if (xxh3(stored) != directory.blocks[i].hash) {
+        throw Corrupted("block checksum mismatch");
+    }
+    openBlock(key, stored, i);
+}
+
 void Reader::Impl::readStoredBlock(std::uint64_t i, std::vector<std::uint8_t>& stored) {
     sizeFor(stored, static_cast<std::size_t>(directory.blocks[i].storedSize));
     input.readAt(directory.blockOffsets[i], stored.data(), stored.size());

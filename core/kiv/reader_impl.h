@@ -27,6 +27,9 @@ struct Reader::Impl {
     void decodeBlock(std::uint64_t i, std::vector<std::uint8_t>& stored,
                      std::vector<std::uint8_t>& raw) const;
     void deriveKeyOnce();
+    // Proves the key before an extraction writes anything: opens block i when only the blocks are
+    // sealed (an encrypted directory proved it at opening). kiv::BadPassword when it does not open.
+    void checkKeyWith(std::uint64_t i);
 
     ArchiveIn input;
     std::string password;

@@ -2,11 +2,13 @@ list(APPEND KIV_READER_SOURCES
   kiv/archive_in.cpp
   kiv/codec.cpp
   kiv/crypto.cpp
+  kiv/destination_tree.cpp
   kiv/extract_all.cpp
   kiv/extract_entries.cpp
   kiv/file_times.cpp
   kiv/format.cpp
   kiv/hash.cpp
+  kiv/link_status.cpp
   kiv/output_file.cpp
   kiv/reader.cpp
   kiv/thread_pool.cpp

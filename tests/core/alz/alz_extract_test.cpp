@@ -121,8 +121,8 @@ TEST(AlzExtract, WrongPasswordFailsAtTheCheckByte) {
         TempDir dir;
         const auto reader = openImage(dir, image, {}, "wrong");
         EXPECT_THROW(reader->extractAll(dir / "out", {}), BadPassword);
-        // Failing at the check byte means no content was written.
-        EXPECT_EQ(fs::file_size(dir / "out" / "secret.txt"), 0u);
+        // Failing at the check byte means the file was never created.
+        EXPECT_FALSE(fs::exists(dir / "out" / "secret.txt"));
     }
 }
 
@@ -133,6 +133,7 @@ TEST(AlzExtract, MatchingCheckByteButWrongCrcIsAPasswordFailure) {
     image.header().file(r).finish();
     TempDir dir;
     EXPECT_THROW(openImage(dir, image, {}, "right")->extractAll(dir / "out", {}), BadPassword);
+    EXPECT_FALSE(fs::exists(dir / "out" / "secret.txt")) << "what a wrong key decrypted must not stay";
 }
 
 TEST(AlzExtract, MissingPassword) {
@@ -245,6 +246,7 @@ TEST(AlzExtract, ACallbackThatThrowsStopsExtraction) {
                                     }),
                  Canceled);
     EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(fs::exists(dir / "out" / "a.bin")) << "the canceled file is removed";
     EXPECT_FALSE(fs::exists(dir / "out" / "b.bin"));
 }
 
@@ -321,6 +323,9 @@ TEST(AlzExtract, EveryDamageFoundWhileExtracting) {
         }
         TempDir dir;
         EXPECT_EQ(extractError(image, dir / "out"), damaged.message)
+            << damaged.what << " " << methodName(damaged.record.method);
+        // Only a file that was written whole stays (its CRC is checked after it is complete).
+        EXPECT_EQ(fs::exists(dir / "out" / "f"), std::string(damaged.what) == "bad CRC")
             << damaged.what << " " << methodName(damaged.record.method);
     }
 }

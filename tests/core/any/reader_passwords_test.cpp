@@ -76,6 +76,15 @@ TEST_F(UniformReaderPasswords, EncryptedContentNeedsTheRightPasswordToExtract) {
                               "all, password '" + password + "'");
             expectBadPassword([&] { reader.extractEntries({"docs/b.bin"}, dir / "out-some", {}); },
                               "selected, password '" + password + "'");
+            // What a missing or wrong password gave is not the content: a file that stays is one
+            // that needed no password (the empty one), whole and right.
+            for (const char* out : {"out-all", "out-some"}) {
+                if (fs::exists(dir / out)) {
+                    for (const auto& [name, content] : test::readTree(dir / out)) {
+                        EXPECT_EQ(content, test::readFile(dir / "src" / name)) << out << "/" << name;
+                    }
+                }
+            }
         }
         Reader reader(archive, kPassword, 0);
         const fs::path out = dir / ("out-" + c.archive);

@@ -178,23 +178,33 @@ TEST(Extract, TimesBeyondWhatTheSystemHoldsAreLeftAlone) {
     EXPECT_TRUE(after == before || after == 9300000000000) << after;
 }
 
-TEST(Extract, ACanceledFileKeepsEveryByteThatWasReported) {
+TEST(Extract, ACanceledFileIsRemovedAndCompletedFilesStay) {
     test::TempDir dir;
+    test::writeFile(dir / "in" / "a.bin", test::randomBytes(1000, 3));
     test::writeFile(dir / "in" / "f.bin", test::randomBytes(200000));
     WriteOptions options;
     options.codec = 0;
     options.blockSize = 65536;
-    create(dir / "a.kiv", {dir / "in"}, options, {});
-    std::uint64_t reported = 0;
-    EXPECT_THROW(Reader(dir / "a.kiv", {})
-                     .extractEntries({"in/f.bin"}, dir / "out",
-                                     [&](std::uint64_t done, std::uint64_t) {
-                                         reported = done;
-                                         throw Canceled();
-                                     }),
-                 Canceled);
-    EXPECT_EQ(fs::file_size(dir / "out" / "in" / "f.bin"), reported);
-    EXPECT_EQ(reported, 65536u);
+    create(dir / "a.kiv", {dir / "in" / "a.bin", dir / "in" / "f.bin"}, options, {});
+    Reader reader(dir / "a.kiv", {});
+    for (int selected = 0; selected < 2; ++selected) {
+        const auto out = dir / (selected ? "sel" : "all");
+        std::uint64_t reported = 0;
+        const auto cancelAfterOneBlock = [&](std::uint64_t done, std::uint64_t) {
+            reported = done;
+            if (done > 65536) {
+                throw Canceled();
+            }
+        };
+        if (selected) {
+            EXPECT_THROW(reader.extractEntries({"a.bin", "f.bin"}, out, cancelAfterOneBlock), Canceled);
+        } else {
+            EXPECT_THROW(reader.extractAll(out, cancelAfterOneBlock), Canceled);
+        }
+        EXPECT_GT(reported, 65536u);
+        EXPECT_FALSE(fs::exists(out / "f.bin")) << "a cut-short file must not pass for the entry";
+        EXPECT_EQ(test::readFile(out / "a.bin"), test::randomBytes(1000, 3));
+    }
 }
 
 TEST(Extract, AnArchiveWithoutBlocksReportsZeroOnce) {
@@ -266,9 +276,13 @@ TEST(Extract, PasswordsAndBlocksOnlyEncryption) {
     ReadOptions wrong;
     wrong.password = "wrong";
     Reader bad(dir / "a.kiv", wrong);
+    // The key is proven on the first block needed, before any folder or empty file is made.
     EXPECT_THROW(bad.extractAll(dir / "bad", {}), BadPassword);
-    // Folders and empty files come before any block is opened.
-    EXPECT_TRUE(fs::is_directory(dir / "bad" / "src" / "빈 폴더" / "깊은"));
+    EXPECT_FALSE(fs::exists(dir / "bad"));
+    EXPECT_THROW(bad.extractEntries({"src"}, dir / "bad", {}), BadPassword);
+    EXPECT_FALSE(fs::exists(dir / "bad"));
+    // A selection without content needs no key.
+    bad.extractEntries({"src/empty"}, dir / "bad", {});
     EXPECT_TRUE(fs::exists(dir / "bad" / "src" / "empty"));
 }
 

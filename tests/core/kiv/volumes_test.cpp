@@ -76,7 +76,8 @@ TEST(ArchiveOut, StaleVolumesAreRemovedUpToTheFirstGap) {
     }
     {
         ArchiveOut out(dir / "x.kiv", 65536);
-        EXPECT_FALSE(fs::exists(volumeFileName(dir / "x.kiv", 5)));
+        // The older set stays whole until the new one is.
+        EXPECT_EQ(test::readFile(volumeFileName(dir / "x.kiv", 5)), (Bytes{'o', 'l', 'd'}));
         writeAll(out, Bytes(10, 1));
         out.finish();
     }
@@ -128,6 +129,36 @@ TEST(ArchiveOut, AbortDeletesEveryCreatedFile) {
     writeAll(out, Bytes(65536 * 3, 4));
     out.abort();
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// The new files are written beside the old ones and renamed into place only by finish: a write
+// that is aborted, or never finished, leaves an older archive of the same name as it was.
+TEST(ArchiveOut, AnUnfinishedWriteLeavesTheOlderArchiveAsItWas) {
+    for (const std::uint64_t volumeSize : {std::uint64_t{0}, std::uint64_t{65536}}) {
+        for (const bool aborted : {true, false}) {
+            test::TempDir dir;
+            const auto base = dir / "x.kiv";
+            const std::vector<fs::path> older = {base, volumeFileName(base, 1), volumeFileName(base, 2)};
+            for (const auto& path : older) {
+                test::writeFile(path, std::string("old"));
+            }
+            {
+                ArchiveOut out(base, volumeSize);
+                writeAll(out, Bytes(65536 * 3, 4));
+                EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+                          volumeSize == 0 ? 4 : 6)
+                    << "written beside the older files";
+                if (aborted) {
+                    out.abort();
+                }
+            }
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3)
+                << volumeSize << (aborted ? " aborted" : " destroyed");
+            for (const auto& path : older) {
+                EXPECT_EQ(test::readFile(path), (Bytes{'o', 'l', 'd'})) << path;
+            }
+        }
+    }
 }
 
 TEST(ArchiveOut, CannotCreate) {

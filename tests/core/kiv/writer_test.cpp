@@ -301,6 +301,29 @@ TEST(Writer, ACancelLeavesNoArchiveOrVolumeBehind) {
     }
 }
 
+TEST(Writer, ACancelLeavesAnOlderArchiveOfTheSameNameAsItWas) {
+    test::TempDir dir;
+    test::writeFile(dir / "in" / "f", test::randomBytes(65536 * 8));
+    for (std::uint64_t volumeSize : {std::uint64_t{0}, std::uint64_t{65536}}) {
+        WriteOptions options = storeOptions();
+        options.volumeSize = volumeSize;
+        const fs::path old = dir / (volumeSize == 0 ? "old.kiv" : "old.kiv.001");
+        test::writeFile(old, std::string("the older archive"));
+        int calls = 0;
+        EXPECT_THROW(create(dir / "old.kiv", {dir / "in"}, options,
+                            [&](std::uint64_t, std::uint64_t) {
+                                if (++calls == 3) {
+                                    throw Canceled();
+                                }
+                            }),
+                     Canceled);
+        EXPECT_EQ(test::readFile(old).size(), 17u) << volumeSize;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+            << "in/ and the older archive, no temporary file";
+        fs::remove(old);
+    }
+}
+
 TEST(Writer, AFileThatShrinksWhileBeingReadFailsAndLeavesNothing) {
     test::TempDir dir;
     test::writeFile(dir / "in" / "a", test::randomBytes(65536 * 12));
