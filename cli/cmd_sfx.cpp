@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "console_output.h"
 #include "console_text.h"
+#include "interrupt.h"
 #include "platform.h"
 #include "sfx/build_sfx.h"
 #include "usage.h"
@@ -48,6 +49,7 @@ int cmdSfx(const Cli& cli) {
     options.license = cli.license;
 
     buildSfx(output, options, [](std::uint64_t done, std::uint64_t total) {
+        throwIfInterrupted();
         if (total != 0) {
             printError("\r%3d%% ", static_cast<std::int32_t>(done * 100 / total));
         }

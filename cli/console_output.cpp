@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "console_text.h"
+#include "interrupt.h"
 #include "platform.h"
 
 namespace kiv::cli {
@@ -27,6 +28,7 @@ std::string formatSize(std::uint64_t n) {
 ProgressFn makeProgress() {
     auto last = std::make_shared<std::atomic<std::int32_t>>(-1);
     return [last](std::uint64_t done, std::uint64_t total) {
+        throwIfInterrupted();
         if (total == 0) {
             return;
         }

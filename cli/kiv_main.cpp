@@ -6,6 +6,7 @@
 #include "cli_args.h"
 #include "commands.h"
 #include "console_text.h"
+#include "interrupt.h"
 #include "platform.h"
 #include "usage.h"
 
@@ -31,6 +32,7 @@ const Command kCommands[] = {{"a", cmdCreate}, {"x", cmdExtract},   {"l", cmdLis
 int kivMain(int argc, wchar_t* argv[]) {
     useUtf8Console();
     useUserLocale();
+    cancelOnInterrupt();
     try {
         Cli cli;
         if (parseArgs(argc, argv, cli)) {
