@@ -1,1 +1,5 @@
-list(APPEND KIVREL_APP_SOURCES dialogs/preferences_dialog.cpp)
+list(APPEND KIVREL_APP_SOURCES
+  dialogs/compress_dialog.cpp
+  dialogs/preferences_dialog.cpp
+  dialogs/tool_button.cpp
+  resources/icons/dialog_icons.qrc)

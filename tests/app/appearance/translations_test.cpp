@@ -106,6 +106,39 @@ class TranslationsTest : public QObject {
         row("TaskDialog", "취소", "Cancel");
         row("TaskDialog", "취소하는 중...", "Canceling...");
         row("TaskDialog", " · %1 MB/s · 남은 시간 %2초", " · %1 MB/s · %2s left");
+        row("CompressDialog", "새 압축", "New Archive");
+        row("CompressDialog", "압축할 항목", "Items to Compress");
+        row("CompressDialog", "파일 추가", "Add Files");
+        row("CompressDialog", "폴더 추가", "Add Folder");
+        row("CompressDialog", "선택 항목 제거", "Remove Selected");
+        row("CompressDialog", "압축할 파일 선택", "Select Files to Compress");
+        row("CompressDialog", "압축할 폴더 선택", "Select Folder to Compress");
+        row("CompressDialog", "설정", "Settings");
+        row("CompressDialog", "저장 위치", "Save To");
+        row("CompressDialog", "찾아보기", "Browse");
+        row("CompressDialog", "압축 파일 저장", "Save Archive");
+        row("CompressDialog", "키브렌 (*.kiv);;ZIP (*.zip);;7-Zip (*.7z)",
+            "Kivrel (*.kiv);;ZIP (*.zip);;7-Zip (*.7z)");
+        row("CompressDialog", "포맷", "Format");
+        row("CompressDialog", "키브렌 (.kiv)", "Kivrel (.kiv)");
+        row("CompressDialog", "고속 (zstd) - 속도 우선", "Fast (zstd) - speed first");
+        row("CompressDialog", "최대 압축 (lzma2) - 크기 우선", "Maximum (lzma2) - size first");
+        row("CompressDialog", "저장만 (무압축)", "Store only (no compression)");
+        row("CompressDialog", "모드", "Mode");
+        row("CompressDialog", "압축 레벨", "Compression Level");
+        row("CompressDialog", "기본", "Default");
+        row("CompressDialog", "암호", "Password");
+        row("CompressDialog", "비워두면 암호화 없음", "Leave empty for no encryption");
+        row("CompressDialog", "파일 목록까지 암호화 (파일명 숨김)", "Encrypt file list too (hide filenames)");
+        row("CompressDialog", "분할 크기", "Split Size");
+        row("CompressDialog", "분할 없음", "No split");
+        row("CompressDialog", "압축", "Compress");
+        row("CompressDialog", "취소", "Cancel");
+        row("CompressDialog", "키브렌", "Kivrel");
+        row("CompressDialog", "압축할 항목을 추가하세요.", "Add items to compress.");
+        row("CompressDialog", "저장 위치를 입력하세요.", "Enter a save location.");
+        row("CompressDialog", "파일명 숨김을 쓰려면 암호가 필요합니다.",
+            "Hiding filenames requires a password.");
     }
 
     void englishTexts() {

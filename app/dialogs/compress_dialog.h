@@ -1,0 +1,48 @@
+// The new-archive dialog: what to pack, where to, and how. It touches no file; the caller reads
+// items, outputPath and options after an accepted exec and runs the creation as a job.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include "any/create.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+
+class CompressDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    CompressDialog(const QStringList& files, QWidget* parent);
+
+    // Every row's path, in list order.
+    QStringList items() const;
+    // The output path, trimmed.
+    QString outputPath() const;
+    // The creation options of the fields (the format follows from the output path's extension).
+    kiv::any::CreateOptions options() const;
+
+    // Refuses, with a warning, an empty list, an empty output or hidden names without a password.
+    void accept() override;
+
+  private:
+    void addPaths(const QStringList& paths);
+    void suggestOutput();
+    void onFormatChanged();
+    void browseOutput();
+    void removeSelected();
+
+    QListWidget* itemList;
+    QLineEdit* outputEdit;
+    bool outputAuto = true;  // the output is still the dialog's own suggestion
+    QComboBox* formatCombo;  // item data: the output suffix
+    QComboBox* modeCombo;    // item data: "fast", "max" or "store"
+    QSpinBox* levelSpin;
+    QLineEdit* passwordEdit;
+    QCheckBox* hideNamesCheck;
+    QSpinBox* splitSpin;  // volume size in MB (MiB)
+};

@@ -1,0 +1,89 @@
+// The progress dialog and the new-archive dialog in both themes, as drawn. With KIVREL_SCREENSHOT_DIR
+// set, each picture is also saved there (to be looked at; they are not compared with stored ones).
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "appearance/settings.h"
+#include "appearance/theme.h"
+#include "dialogs/compress_dialog.h"
+#include "jobs/task_dialog.h"
+
+using namespace kivrel;
+
+namespace {
+
+constexpr quint64 kMiB = 1048576;
+
+QImage picture(QWidget& widget, const QString& name) {
+    widget.show();
+    QTest::qWait(50);
+    const QImage image = widget.grab().toImage();
+    const QString folder = qEnvironmentVariable("KIVREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+    widget.hide();
+    return image;
+}
+
+bool near(QRgb a, const QColor& b, int tolerance = 6) {
+    return qAbs(qRed(a) - b.red()) <= tolerance && qAbs(qGreen(a) - b.green()) <= tolerance &&
+           qAbs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+QString describe(QRgb c) {
+    return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+}  // namespace
+
+class LookTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanupTestCase() { appSettings().clear(); }
+
+    void themes_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QColor>("dialogBackground");
+        QTest::newRow("light") << "light" << QColor(0xFB, 0xF8, 0xEF);
+        QTest::newRow("dark") << "dark" << QColor(0x26, 0x20, 0x07);
+    }
+
+    void themes() {
+        QFETCH(QString, theme);
+        QFETCH(QColor, dialogBackground);
+        appSettings().setValue(settings_key::theme, theme);
+        applyAppearance(qApp);
+
+        TaskDialog progress(QStringLiteral("압축 중"), nullptr);
+        emit progress.progressed(300 * kMiB, 1000 * kMiB);
+        const QImage progressPicture = picture(progress, QStringLiteral("progress-") + theme);
+        QVERIFY2(near(progressPicture.pixel(3, 3), dialogBackground),
+                 qPrintable(describe(progressPicture.pixel(3, 3))));
+        // The bar's chunk is amber in both themes: the left end of a 30% bar.
+        auto* bar = progress.findChild<QProgressBar*>();
+        const QPoint chunk = bar->mapTo(&progress, QPoint(bar->width() / 10, bar->height() / 2));
+        const QRgb chunkColour = progressPicture.pixel(chunk);
+        QVERIFY2(qRed(chunkColour) > 230 && qGreen(chunkColour) > 160 && qBlue(chunkColour) < 100,
+                 qPrintable(describe(chunkColour)));
+
+        CompressDialog compress({QStringLiteral("C:/data/photos"), QStringLiteral("C:/data/a.txt")}, nullptr);
+        const QImage compressPicture = picture(compress, QStringLiteral("compress-") + theme);
+        QVERIFY2(near(compressPicture.pixel(3, 3), dialogBackground),
+                 qPrintable(describe(compressPicture.pixel(3, 3))));
+        // The default button (Compress) has the amber gradient in both themes.
+        QPushButton* ok = compress.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        const QRgb okColour = compressPicture.pixel(ok->mapTo(&compress, QPoint(6, ok->height() / 2)));
+        QVERIFY2(qRed(okColour) > 230 && qGreen(okColour) > 160 && qBlue(okColour) < 100,
+                 qPrintable(describe(okColour)));
+    }
+};
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"

@@ -1,0 +1,1 @@
+kivrel_add_qt_test(compress_dialog_test SOURCES dialogs/compress_dialog_test.cpp)
