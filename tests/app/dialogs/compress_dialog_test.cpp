@@ -80,6 +80,13 @@ void answering(const std::function<void(T*)>& answer, const std::function<void()
     act();
 }
 
+// Answers a (non-native) file dialog with a path. Typed into the name field rather than selected, as a
+// selection only takes once the dialog's folder has been read in the background.
+void choose(QFileDialog* picker, const QString& path) {
+    picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+    QMetaObject::invokeMethod(picker, "accept");
+}
+
 struct Warning {
     QString title;
     QString text;
@@ -273,8 +280,7 @@ class CompressDialogTest : public QObject {
             [&](QFileDialog* picker) {
                 caption = picker->windowTitle();
                 start = picker->selectedFiles().value(0);
-                picker->selectFile(chosen);
-                QMetaObject::invokeMethod(picker, "accept");
+                choose(picker, chosen);
             },
             [&] { dialog.findChild<QPushButton*>(QStringLiteral("browseButton"))->click(); });
         QCOMPARE(caption, QStringLiteral("압축 파일 저장"));
@@ -293,8 +299,7 @@ class CompressDialogTest : public QObject {
         answering<QFileDialog>(
             [&](QFileDialog* picker) {
                 caption = picker->windowTitle();
-                picker->selectFile(file);
-                QMetaObject::invokeMethod(picker, "accept");
+                choose(picker, file);
             },
             [&] { toolButton(dialog, QStringLiteral("파일 추가"))->click(); });
         QCOMPARE(caption, QStringLiteral("압축할 파일 선택"));
