@@ -18,9 +18,6 @@ void MainWindow::startCompress(const QList<QString>&) {
 void MainWindow::makeInstaller() {
     commandNotAvailable();
 }
-void MainWindow::showAssociationDialog() {
-    commandNotAvailable();
-}
 void MainWindow::extractCurrent() {
     commandNotAvailable();
 }

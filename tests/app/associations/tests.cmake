@@ -1,5 +1,7 @@
 kivrel_add_qt_test(associations_test
   SOURCES associations/associations_test.cpp associations/registry_tree.cpp)
+kivrel_add_qt_test(association_dialog_test
+  SOURCES associations/association_dialog_test.cpp associations/registry_tree.cpp window/modal_answerer.cpp)
 if(WIN32)
   # The extension library is copied beside the test by the test itself, so that it can also test
   # its absence; a program named regsvr32.exe stands ready to be planted there.
@@ -12,5 +14,5 @@ if(WIN32)
     KIV_SHELL_LIBRARY="$<TARGET_FILE:kiv-shell>"
     KIV_PLANTED_REGSVR32="$<TARGET_FILE:kiv_planted_regsvr32>")
   add_dependencies(associations_test kiv-shell kiv_planted_regsvr32)
-  set_tests_properties(associations_test PROPERTIES RESOURCE_LOCK kivrel_shell_registry)
+  set_tests_properties(associations_test association_dialog_test PROPERTIES RESOURCE_LOCK kivrel_shell_registry)
 endif()
