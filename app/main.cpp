@@ -1,10 +1,14 @@
-// The desktop program's entry point (reached through Qt's Windows entry shim on Windows).
+// The desktop program's entry point (reached through Qt's Windows entry shim on Windows): one
+// command-line mode, or the main window.
 #include <QApplication>
+#include <QTimer>
 #include <QTranslator>
 
 #include "appearance/language.h"
 #include "appearance/theme.h"
 #include "artwork/mascot.h"
+#include "startup/command_line.h"
+#include "startup/modes.h"
 #include "window/main_window.h"
 
 int main(int argc, char** argv) {
@@ -18,11 +22,15 @@ int main(int argc, char** argv) {
     if (kivrel::loadTranslation(translator, kivrel::runLanguage()))
         QApplication::installTranslator(&translator);
 
+    const kivrel::StartupCommand command = kivrel::parseStartupCommand(QApplication::arguments());
+    if (command.mode != kivrel::StartupMode::Window)
+        return kivrel::runStartupMode(command);
+
     MainWindow window;
     window.show();
-    // An archive named on the command line opens at once.
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() >= 2)
-        window.openArchive(arguments.at(1));
+    if (command.associationDialog)
+        QTimer::singleShot(0, &window, &MainWindow::showAssociationDialog);
+    else if (!command.operands.isEmpty())
+        window.openArchive(command.operands.first());
     return QApplication::exec();
 }

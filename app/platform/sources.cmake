@@ -1,4 +1,5 @@
 list(APPEND KIVREL_APP_SOURCES
+  platform/native_path.cpp
   platform/private_folder.cpp
   platform/private_temp_root.cpp
   platform/registry_key.cpp

@@ -1,0 +1,3 @@
+list(APPEND KIVREL_APP_SOURCES
+  startup/command_line.cpp
+  startup/modes.cpp)
