@@ -7,6 +7,8 @@
 #include <QProgressDialog>
 #include <QTest>
 
+#include "jobs/task_dialog.h"
+
 ModalAnswerer::ModalAnswerer() {
     timer.setInterval(10);
     connect(&timer, &QTimer::timeout, this, &ModalAnswerer::poll);
@@ -17,7 +19,7 @@ void ModalAnswerer::poll() {
     QWidget* active = QApplication::activeModalWidget();
     // A progress dialog closes by itself; tests that need one find it themselves.
     if (active == nullptr || active == lastSeen || !active->isVisible() ||
-        qobject_cast<QProgressDialog*>(active) != nullptr) {
+        qobject_cast<QProgressDialog*>(active) != nullptr || qobject_cast<TaskDialog*>(active) != nullptr) {
         return;
     }
     lastSeen = active;
