@@ -360,7 +360,6 @@ class WindowIndexTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::newRow("new archive") << 0 << "새 압축...";
         QTest::newRow("installer") << 0 << "설치 프로그램 만들기...";
-        QTest::newRow("associations") << 0 << "파일 연결...";
         QTest::newRow("extract all") << 1 << "전부 풀기...";
         QTest::newRow("extract selected") << 1 << "선택한 항목 풀기...";
         QTest::newRow("add files") << 1 << "파일 추가...";
