@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "engine/platform.h"
 #include "kiv/file_times.h"
+#include "kiv/link_status.h"
 
 namespace kiv::engine {
 namespace fs = std::filesystem;
@@ -85,6 +86,14 @@ void NewItems::addTree(const fs::path& folder, const std::string& name) {
         }
         const std::string itemName = name + "/" + toUtf8Generic(path.lexically_relative(folder));
         if (fs::is_directory(status)) {
+            // As in a .kiv write: a link to a folder is stored as an empty folder and never entered
+            // (a loop would never end); on Windows the iterator sees links and junctions as folders.
+            if (linkStatus(path, error) == fs::file_type::symlink) {
+                it.disable_recursion_pending();
+            }
+            if (error) {
+                throw fs::filesystem_error("directory_entry::status", path, error);
+            }
             add(newItem(path, itemName, true, 0, status));
         } else if (fs::is_regular_file(status)) {
             const std::uintmax_t size = it->file_size(error);

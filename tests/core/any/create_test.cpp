@@ -15,6 +15,7 @@
 #include "sample_tree.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "tests/core/kiv/test_links.h"
 #include "tools.h"
 
 namespace kiv::any {
@@ -126,6 +127,21 @@ TEST_F(CreateWithEngine, AFolderKeepsItsNameAndALoneFileSitsAtTheRoot) {
     EXPECT_EQ(test::readFile(dir / "unzipped" / "docs" / "b.bin"),
               test::readFile(dir / "src" / "docs" / "b.bin"));
     EXPECT_EQ(test::readFile(dir / "unzipped" / "a.txt"), test::readFile(dir / "src" / "a.txt"));
+}
+
+// On Windows the links are reparse points, which the folder walk itself would enter.
+TEST_F(CreateWithEngine, FolderLinksAreKeptEmptyAndNeverEntered) {
+    const test::LinksRemoved cleanup{{dir / "in" / "away"}};
+    test::writeFile(dir / "in" / "real.txt", std::string("inside"));
+    test::writeFile(dir / "other" / "x.txt", std::string("outside"));
+    if (!test::makeLink(dir / "other", dir / "in" / "away")) {
+        GTEST_SKIP() << "no folder links can be made here";
+    }
+    for (const char* name : {"l.kiv", "l.zip", "l.7z"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(create(dir / name, {dir / "in"}, {}, {}).files, 1u);
+        EXPECT_EQ(listedNames(dir / name), (std::set<std::string>{"in", "in/real.txt", "in/away"}));
+    }
 }
 
 TEST_F(CreateWithEngine, LevelZeroStoresTheEntries) {
