@@ -14,26 +14,69 @@
 #include "platform/private_temp_root.h"
 
 #ifdef _WIN32
-// Makes QFileInfo::permissions read the access list.
-extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
+#include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+
+#include <vector>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
 
-constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
+#ifdef _WIN32
 
-QFileDevice::Permissions permissionsOf(const QString& path) {
-#ifdef _WIN32
-    ++qt_ntfs_permission_lookup;
-#endif
-    const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
-#ifdef _WIN32
-    --qt_ntfs_permission_lookup;
-#endif
-    return permissions;
+// Every entry of the folder's access list lets the current user in (or the system itself, which
+// Wine lists for every file); nothing inherited from the temporary folder lets anyone else in.
+bool onlyTheUserMayEnter(const QString& path) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return false;
+    }
+    DWORD length = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &length);
+    std::vector<unsigned char> user(length);
+    const bool haveUser = length > 0 && GetTokenInformation(token, TokenUser, user.data(), length, &length);
+    CloseHandle(token);
+    if (!haveUser) {
+        return false;
+    }
+    const PSID userSid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    if (GetNamedSecurityInfoW(native.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return false;
+    }
+    bool only = dacl != nullptr && dacl->AceCount > 0;
+    for (DWORD i = 0; only && i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        only = GetAce(dacl, i, &ace) && static_cast<ACE_HEADER*>(ace)->AceType == ACCESS_ALLOWED_ACE_TYPE;
+        if (only) {
+            const PSID sid = &static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart;
+            only = EqualSid(sid, userSid) || IsWellKnownSid(sid, WinLocalSystemSid);
+        }
+    }
+    LocalFree(descriptor);
+    return only;
 }
+
+#else
+
+bool onlyTheUserMayEnter(const QString& path) {
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileInfo info(path);
+    const QFileDevice::Permissions permissions = info.permissions();
+    return info.ownerId() == ::getuid() && (permissions & QFileDevice::ReadOwner) &&
+           (permissions & QFileDevice::WriteOwner) && (permissions & others) == 0;
+}
+
+#endif
 
 }  // namespace
 
@@ -53,10 +96,7 @@ class PrivateTempRootTest : public QObject {
         QVERIFY2(QRegularExpression("^kivrel-[a-z0-9]{16}$").match(info.fileName()).hasMatch(),
                  qPrintable(info.fileName()));
         QVERIFY(!info.fileName().contains(QString::number(QCoreApplication::applicationPid())));
-        const QFileDevice::Permissions permissions = permissionsOf(root);
-        QVERIFY(permissions & QFileDevice::ReadOwner);
-        QVERIFY(permissions & QFileDevice::WriteOwner);
-        QCOMPARE(permissions & kOthers, QFileDevice::Permissions());
+        QVERIFY(onlyTheUserMayEnter(root));
 
         // One root per process: asked again, the same folder.
         QCOMPARE(kivrel::privateTempRoot(), root);
@@ -109,7 +149,7 @@ class PrivateTempRootTest : public QObject {
 #endif
         const QString fresh = QDir(dir.path()).filePath("fresh");
         QVERIFY(kivrel::createPrivateFolder(fresh));
-        QCOMPARE(permissionsOf(fresh) & kOthers, QFileDevice::Permissions());
+        QVERIFY(onlyTheUserMayEnter(fresh));
     }
 };
 

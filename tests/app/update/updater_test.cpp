@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -61,6 +62,14 @@ QString downloadTarget(const QString& name = QStringLiteral("Kivrel-update.exe")
 }
 
 }  // namespace
+
+// Windows' TLS serves only a certificate whose key sits in the system's key store, which the test's
+// server cannot be given here: there the tests that need an answer are skipped, while those that
+// need none (the refused addresses, the rules without network) still run.
+#define REQUIRE_SERVING_TLS()                                        \
+    if (QSslSocket::activeBackend() == QStringLiteral("schannel")) { \
+        QSKIP("the test server cannot serve TLS with this backend"); \
+    }
 
 class UpdaterTest : public QObject {
     Q_OBJECT
@@ -171,6 +180,7 @@ class UpdaterTest : public QObject {
         QTest::newRow("non-numeric part") << "1.0.8a";
     }
     void versionsNotNewer() {
+        REQUIRE_SERVING_TLS();
         QFETCH(QString, remote);
         serve("/version", versionJson(remote, server.url("/installer"), "00"));
         QString text;
@@ -204,6 +214,7 @@ class UpdaterTest : public QObject {
         QTest::newRow("download from a file") << versionJson("1.0.9", "file:///tmp/installer.exe", "ab");
     }
     void unreadableAnswers() {
+        REQUIRE_SERVING_TLS();
         QFETCH(QByteArray, body);
         serve("/version", body);
         QString text;
@@ -218,6 +229,7 @@ class UpdaterTest : public QObject {
     }
 
     void networkErrorOnlyWhenAsked() {
+        REQUIRE_SERVING_TLS();
         // No route: the server answers 404.
         QString text;
         answerer->expect(expectBox(&text));
@@ -260,6 +272,7 @@ class UpdaterTest : public QObject {
     }
 
     void pressingTwiceAsksOnce() {
+        REQUIRE_SERVING_TLS();
         serve("/version", versionJson("1.0.8", server.url("/installer"), "00"));
         QString text;
         answerer->expect(expectBox(&text));
@@ -271,6 +284,7 @@ class UpdaterTest : public QObject {
     }
 
     void offerShowsNotesAsText() {
+        REQUIRE_SERVING_TLS();
         const QString notes = QStringLiteral("<b>bold</b> & <a href='https://127.0.0.1/'>link</a>");
         serve("/version", versionJson("1.1", server.url("/installer"), "00", QString(), notes));
         QString text;
@@ -300,6 +314,7 @@ class UpdaterTest : public QObject {
     }
 
     void digestMismatchRemovesTheFile() {
+        REQUIRE_SERVING_TLS();
         serve("/installer", kInstaller);
         serve("/version", versionJson("1.0.9", server.url("/installer"), QString(64, QLatin1Char('0'))));
         QString text;
@@ -314,6 +329,7 @@ class UpdaterTest : public QObject {
     }
 
     void matchingDigestStartsTheDownload() {
+        REQUIRE_SERVING_TLS();
         // The digest in upper case matches; the server's file name with a path is not used. The
         // bytes are no program, so starting them fails and the file stays where it was put.
         serve("/installer", kInstaller);
@@ -334,6 +350,7 @@ class UpdaterTest : public QObject {
     }
 
     void failedDownloadRemovesTheFile() {
+        REQUIRE_SERVING_TLS();
         serve("/version", versionJson("1.0.9", server.url("/missing"), sha256Hex(kInstaller)));
         QString text;
         answerer->expect(accept());
@@ -345,6 +362,7 @@ class UpdaterTest : public QObject {
     }
 
     void cancelledDownloadRemovesTheFileQuietly() {
+        REQUIRE_SERVING_TLS();
         HttpsTestServer::Response stalled;
         stalled.body = QByteArray(1 << 20, 'k');
         stalled.stallAfter = 8192;
