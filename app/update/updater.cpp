@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "common/paths.h"
+#include "platform/native_path.h"
 #include "platform/private_temp_root.h"
 #include "sfx/sha256_file.h"
 #include "update/version_order.h"
@@ -38,19 +39,11 @@ QString versionEndpoint(const QString& productId) {
     return QString::fromLatin1(kUpdateHost) + QStringLiteral("/api/version/") + productId;
 }
 
-std::filesystem::path filePath(const QString& path) {
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(path.toStdString());
-#endif
-}
-
 // The digest of the file, or empty when it cannot be read: an unreadable file never matches.
 QString digestOf(const QString& path) {
     try {
         std::uint64_t bytes = 0;
-        return QString::fromStdString(kiv::sha256File(filePath(path), bytes));
+        return QString::fromStdString(kiv::sha256File(kivrel::platform::nativePath(path), bytes));
     } catch (const std::exception&) {
         return QString();
     }

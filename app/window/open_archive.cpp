@@ -7,24 +7,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <exception>
-#include <filesystem>
 #include <optional>
 
 #include "any/format.h"
 #include "any/reader.h"
 #include "common/errors.h"
+#include "platform/native_path.h"
 #include "window/format_size.h"
 #include "window/main_window.h"
 
 namespace {
-
-std::filesystem::path widePath(const QString& path) {
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(path.toStdString());
-#endif
-}
 
 QString formatText(kiv::any::Format format) {
     return QString::fromLatin1(kiv::any::formatName(format));
@@ -40,7 +32,7 @@ void MainWindow::openArchive(const QString& path) {
         QString failure;
         bool needsPassword = false;
         try {
-            reader.emplace(widePath(path), pw.toStdString(), 0);
+            reader.emplace(kivrel::platform::nativePath(path), pw.toStdString(), 0);
             break;
         } catch (const kiv::BadPassword&) {
             needsPassword = true;
