@@ -12,8 +12,6 @@ else()
   target_link_libraries(kiv_gtest INTERFACE GTest::gtest GTest::gtest_main)
 endif()
 
-set(KIV_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
-
 # One ctest entry per test program: under Wine each program start is costly, and a failing case
 # still shows by name in the program's own output.
 function(kiv_add_test name)

@@ -6,22 +6,13 @@
 #include "common/paths.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tests/cli/cli_runner.h"
 
 namespace kiv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::map<std::string, test::Bytes> snapshot(const fs::path& root) {
-    std::map<std::string, test::Bytes> out;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = toUtf8Generic(entry.path().lexically_relative(root));
-        out[entry.is_directory() ? name + "/" : name] =
-            entry.is_directory() ? test::Bytes{} : test::readFile(entry.path());
-    }
-    return out;
-}
 
 struct Mode {
     const char* name;
@@ -52,7 +43,7 @@ TEST_P(EndToEnd, SameTreeBack) {
     }
     const auto extracted = test::kiv(extract, dir.path());
     ASSERT_EQ(extracted.status, 0) << extracted.err;
-    EXPECT_EQ(snapshot(dir / pathFromUtf8("풀림") / pathFromUtf8("자료")), snapshot(tree));
+    EXPECT_EQ(test::snapshot(dir / pathFromUtf8("풀림") / pathFromUtf8("자료")), test::snapshot(tree));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "common/paths.h"
@@ -16,22 +15,13 @@
 #include "sfx/build_sfx.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tests/sfx-stub/installer_runner.h"
 
 namespace kiv::test {
 
 inline std::filesystem::path stubProgram() {
     return std::filesystem::path(KIV_SFX_STUB);
-}
-
-// Every file and folder below `root`, by relative path; files with their bytes.
-inline std::map<std::string, std::optional<Bytes>> treeOf(const std::filesystem::path& root) {
-    std::map<std::string, std::optional<Bytes>> tree;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string name = toUtf8Generic(std::filesystem::relative(item.path(), root));
-        tree[name] = item.is_directory() ? std::nullopt : std::optional<Bytes>(readFile(item.path()));
-    }
-    return tree;
 }
 
 class InstallerTest : public testing::Test {
@@ -83,7 +73,7 @@ class InstallerTest : public testing::Test {
     // The installed tree equals the source, file for file.
     void expectInstalled(const std::filesystem::path& folder) const {
         ASSERT_TRUE(std::filesystem::is_directory(folder / "payload")) << folder.string();
-        EXPECT_EQ(treeOf(folder / "payload"), treeOf(source()));
+        EXPECT_EQ(snapshot(folder / "payload"), snapshot(source()));
     }
 
     TempDir dir;

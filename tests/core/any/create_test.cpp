@@ -13,8 +13,10 @@
 #include "kiv/reader.h"
 #include "kiv/writer.h"
 #include "sample_tree.h"
+#include "support/expect_error.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tests/core/kiv/test_links.h"
 #include "tools.h"
 
@@ -33,14 +35,7 @@ std::set<std::string> listedNames(const fs::path& archive, const std::string& pa
     return names;
 }
 
-void expectKivError(const std::function<void()>& call, const std::string& message) {
-    try {
-        call();
-        ADD_FAILURE() << "no error, expected: " << message;
-    } catch (const KivError& error) {
-        EXPECT_EQ(std::string(error.what()), message);
-    }
-}
+using test::expectKivError;
 
 TEST(EngineLevel, PairsOfLevelsMapOntoTheEngineSteps) {
     using engine::CompressionLevel;

@@ -13,8 +13,10 @@
 #include "engine_presence.h"
 #include "fixture_writers.h"
 #include "sample_tree.h"
+#include "support/expect_error.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tools.h"
 
 namespace kiv::any {
@@ -23,14 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-void expectKivError(const std::function<void()>& call, const std::string& message) {
-    try {
-        call();
-        ADD_FAILURE() << "no error, expected: " << message;
-    } catch (const KivError& error) {
-        EXPECT_EQ(std::string(error.what()), message);
-    }
-}
+using test::expectKivError;
 
 class EngineEdit : public ::testing::TestWithParam<const char*> {
   protected:

@@ -13,8 +13,10 @@
 #include "kiv/reader.h"
 #include "kiv/writer.h"
 #include "sample_tree.h"
+#include "support/expect_error.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 
 namespace kiv::any {
 namespace {
@@ -22,33 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-// Everything below root, listed by the file system alone (no tools: this runs under Wine too).
-std::set<std::string> treeOf(const fs::path& root) {
-    std::set<std::string> paths;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        paths.insert(fs::relative(entry.path(), root).generic_string());
-    }
-    return paths;
-}
-
-std::map<std::string, Bytes> filesOf(const fs::path& root) {
-    std::map<std::string, Bytes> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), root).generic_string()] = test::readFile(entry.path());
-        }
-    }
-    return files;
-}
-
-void expectKivError(const std::function<void()>& call, const std::string& message) {
-    try {
-        call();
-        ADD_FAILURE() << "no error, expected: " << message;
-    } catch (const KivError& error) {
-        EXPECT_EQ(std::string(error.what()), message);
-    }
-}
+using test::expectKivError;
 
 class KivEdit : public ::testing::Test {
   protected:
@@ -83,13 +59,13 @@ class KivEdit : public ::testing::Test {
     std::map<std::string, Bytes> contents(const std::string& password = "") {
         const fs::path out = dir / "work" / ("out-" + std::to_string(++extractions_));
         Reader(archive, ReadOptions{password, 0, 0, 0}).extractAll(out, {});
-        return filesOf(out);
+        return test::readTree(out);
     }
 
     // The archive's folder holds nothing but what was there before.
     void expectUntouched(const Bytes& original) const {
         EXPECT_EQ(test::readFile(archive), original);
-        EXPECT_EQ(treeOf(dir / "arc"), std::set<std::string>{archive.filename().string()});
+        EXPECT_EQ(test::listTree(dir / "arc"), std::set<std::string>{archive.filename().string()});
     }
 
     test::TempDir dir;
@@ -106,7 +82,7 @@ TEST_F(KivEdit, RemovesEntriesWithEverythingBelowThem) {
     removeEntries(archive, "", {"docs/deep", "empty.txt"}, {});
     EXPECT_EQ(names(), (std::set<std::string>{"a.txt", "docs", "docs/b.bin"}));
     EXPECT_EQ(contents()["docs/b.bin"], test::readFile(dir / "src" / "docs" / "b.bin"));
-    EXPECT_EQ(treeOf(dir / "arc"), std::set<std::string>{"a.kiv"});
+    EXPECT_EQ(test::listTree(dir / "arc"), std::set<std::string>{"a.kiv"});
 }
 
 TEST_F(KivEdit, RemovingEverythingIsRefusedAndLeavesTheArchive) {
@@ -216,14 +192,14 @@ TEST_F(KivEdit, ASplitArchiveIsRefusedBeforeAnythingIsExtracted) {
     split.volumeSize = 65536;
     write({dir / "src"}, split, "v.kiv");
     archive = dir / "arc" / "v.kiv.001";
-    const std::set<std::string> volumes = treeOf(dir / "arc");
+    const std::set<std::string> volumes = test::listTree(dir / "arc");
     ASSERT_GE(volumes.size(), 3u);
     int reports = 0;
     expectKivError(
         [&] { removeEntries(archive, "", {"src/a.txt"}, [&](std::uint64_t, std::uint64_t) { ++reports; }); },
         "split .kiv archives cannot be modified");
     EXPECT_EQ(reports, 0);
-    EXPECT_EQ(treeOf(dir / "arc"), volumes);
+    EXPECT_EQ(test::listTree(dir / "arc"), volumes);
 }
 
 TEST_F(KivEdit, ACancelAtAnyPointLeavesTheArchiveByteForByte) {
@@ -246,7 +222,7 @@ TEST_F(KivEdit, ACancelAtAnyPointLeavesTheArchiveByteForByte) {
                                    }),
                      Canceled);
         EXPECT_EQ(test::readFile(archive), edited);
-        EXPECT_EQ(treeOf(dir / "arc"), (std::set<std::string>{"a.kiv", "a.kiv.tmp"}));
+        EXPECT_EQ(test::listTree(dir / "arc"), (std::set<std::string>{"a.kiv", "a.kiv.tmp"}));
     }
     EXPECT_NE(edited, original);
 }

@@ -10,6 +10,7 @@
 #include "fixture_writers.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tools.h"
 
 namespace kiv::any {

@@ -11,6 +11,7 @@
 #include "kiv/writer.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tests/core/kiv/archive_image.h"
 #include "tools.h"
 

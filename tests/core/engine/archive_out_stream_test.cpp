@@ -10,6 +10,7 @@
 #include "engine/com_ptr.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tools.h"
 
 namespace kiv::engine {

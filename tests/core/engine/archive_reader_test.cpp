@@ -12,6 +12,7 @@
 #include "fixture_writers.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tools.h"
 
 namespace kiv::engine {

@@ -17,6 +17,7 @@
 #include "engine_presence.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tools.h"
 
 #ifdef _WIN32

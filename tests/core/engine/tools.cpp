@@ -114,25 +114,4 @@ void runTool(const fs::path& folder, const std::vector<std::string>& command) {
     toolOutput(folder, command);
 }
 
-std::map<std::string, Bytes> readTree(const fs::path& root) {
-    std::map<std::string, Bytes> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file() && !entry.is_symlink()) {
-            files[toUtf8Generic(fs::relative(entry.path(), root))] = readFile(entry.path());
-        }
-    }
-    return files;
-}
-
-std::set<std::string> listTree(const fs::path& root) {
-    std::set<std::string> paths;
-    if (!fs::exists(root)) {
-        return paths;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        paths.insert(toUtf8Generic(fs::relative(entry.path(), root)));
-    }
-    return paths;
-}
-
 }  // namespace kiv::test

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,10 +19,5 @@ ToolResult tryTool(const std::filesystem::path& folder, const std::vector<std::s
 // The same, throwing std::runtime_error with the program's output when it fails.
 void runTool(const std::filesystem::path& folder, const std::vector<std::string>& command);
 std::string toolOutput(const std::filesystem::path& folder, const std::vector<std::string>& command);
-
-// Regular files below root by '/'-separated relative name, with their contents.
-std::map<std::string, Bytes> readTree(const std::filesystem::path& root);
-// Everything below root: files, folders and links, by '/'-separated relative name.
-std::set<std::string> listTree(const std::filesystem::path& root);
 
 }  // namespace kiv::test

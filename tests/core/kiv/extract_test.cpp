@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/resource_limit.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tests/core/kiv/archive_image.h"
 
 namespace kiv {
@@ -33,20 +34,6 @@ void makeTree(const fs::path& root) {
     test::writeFile(root / "a.txt", std::string("small"));
     test::writeFile(root / "empty", Bytes{});
     fs::create_directories(root / "빈 폴더" / "깊은");
-}
-
-// Relative path -> content ("/" suffix for folders), for comparing trees.
-std::map<std::string, Bytes> snapshot(const fs::path& root) {
-    std::map<std::string, Bytes> out;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = toUtf8Generic(entry.path().lexically_relative(root));
-        if (entry.is_directory()) {
-            out[name + "/"] = {};
-        } else {
-            out[name] = test::readFile(entry.path());
-        }
-    }
-    return out;
 }
 
 struct Mode {
@@ -81,11 +68,11 @@ TEST_P(RoundTrip, GivesTheSameTreeBack) {
     EXPECT_EQ(reader.info().encrypted, !mode.password.empty());
     EXPECT_EQ(reader.info().encryptIndex, mode.encryptIndex);
     reader.extractAll(dir / "all", {});
-    EXPECT_EQ(snapshot(dir / "all"), snapshot(dir / "src"));
+    EXPECT_EQ(test::snapshot(dir / "all"), test::snapshot(dir / "src"));
 
     // Selected extraction of the whole tree gives the same, through the other code path.
     reader.extractEntries({"tree"}, dir / "some", {});
-    EXPECT_EQ(snapshot(dir / "some"), snapshot(dir / "src"));
+    EXPECT_EQ(test::snapshot(dir / "some"), test::snapshot(dir / "src"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RoundTrip,
@@ -130,7 +117,7 @@ class Selection : public testing::Test {
         const auto out = dir / ("out" + std::to_string(++runs));
         Reader(dir / "s.kiv", {}).extractEntries(names, out, {});
         std::set<std::string> found;
-        for (const auto& [name, content] : snapshot(out)) {
+        for (const auto& [name, content] : test::snapshot(out)) {
             found.insert(name);
         }
         return found;
