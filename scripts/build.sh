@@ -3,7 +3,7 @@
 # console program packs a folder into a .kiv archive, lists it and extracts it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh native
 cmake --preset linux
 cmake --build --preset linux
 

@@ -8,8 +8,8 @@
 #include "any/engine_support.h"
 #include "any/staging_folder.h"
 #include "common/errors.h"
-#include "engine/archive_editor.h"
 #include "common/exclusive_files.h"
+#include "engine/archive_editor.h"
 #include "engine/item_name.h"
 #include "engine/new_items.h"
 

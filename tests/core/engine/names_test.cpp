@@ -83,7 +83,8 @@ TEST_F(EngineNames, AnEmojiNameIsWrittenAndReadAsItself) {
 }
 
 TEST_F(EngineNames, AnEmojiNameInATarIsListed) {
-    test::writeFile(dir / "a.tar", test::tarArchive({{kSmile + ".txt", test::textBytes(5), test::TarType::File, ""}}));
+    test::writeFile(dir / "a.tar",
+                    test::tarArchive({{kSmile + ".txt", test::textBytes(5), test::TarType::File, ""}}));
     const ArchiveReader reader(library(), dir / "a.tar", Format::Auto, "");
     EXPECT_EQ(listedPaths(reader), std::vector<std::string>{kSmile + ".txt"});
 }
