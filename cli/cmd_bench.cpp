@@ -5,8 +5,8 @@
 
 #include "commands.h"
 #include "console_output.h"
-#include "kiv/writer.h"
 #include "interrupt.h"
+#include "kiv/writer.h"
 #include "platform.h"
 #include "usage.h"
 
@@ -44,7 +44,8 @@ int cmdBench(const Cli& cli) {
         options.blockSize = row.blockSize;
         options.threads = cli.threads;
         const Stopwatch clock;
-        const WriteResult result = create(archive, inputs, options, [](std::uint64_t, std::uint64_t) { throwIfInterrupted(); });
+        const WriteResult result =
+            create(archive, inputs, options, [](std::uint64_t, std::uint64_t) { throwIfInterrupted(); });
         const double seconds = clock.seconds();
         printOut("%-16s %12s %7.1f%% %7.0f MB/s\n", row.label, formatSize(result.archiveBytes).c_str(),
                  ratioPercent(result.archiveBytes, result.inputBytes), speedMBs(result.inputBytes, seconds));

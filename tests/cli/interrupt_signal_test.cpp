@@ -92,8 +92,8 @@ TEST_P(InterruptSignal, CreatingKeepsTheOlderArchiveAndLeavesNoTemporaryFile) {
     test::writeFile(dir / "old.kiv", std::string("the older archive"));
     for (const bool split : {false, true}) {
         SCOPED_TRACE(split ? "split" : "single");
-        std::vector<std::string> arguments = {"a", (dir / "old.kiv").string(), (dir / "big.bin").string(),
-                                              "-m", "max", "-l", "0", "-t", "1"};
+        std::vector<std::string> arguments = {
+            "a", (dir / "old.kiv").string(), (dir / "big.bin").string(), "-m", "max", "-l", "0", "-t", "1"};
         if (split) {
             arguments.insert(arguments.end(), {"-v", "4"});
         }

@@ -8,6 +8,7 @@
 #include "sample_tree.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/tree.h"
 #include "tools.h"
 
 namespace kiv::any {

@@ -12,8 +12,9 @@
 #include "fixture_writers.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
-#include "tools.h"
+#include "support/tree.h"
 #include "tests/core/kiv/archive_image.h"
+#include "tools.h"
 
 namespace kiv::any {
 namespace {
@@ -27,8 +28,9 @@ constexpr bool kOnWindows = true;
 constexpr bool kOnWindows = false;
 #endif
 
-const char* const kNames[] = {"NUL", "CON.txt", "docs/aux.tar.gz", "notes.txt:hidden", "COM1",
-                              "lpt9.log", "a<b>", "what?", "dot.", "space ", "dir./f"};
+const char* const kNames[] = {
+    "NUL",  "CON.txt", "docs/aux.tar.gz", "notes.txt:hidden", "COM1", "lpt9.log", "a<b>", "what?",
+    "dot.", "space ",  "dir./f"};
 
 const Bytes kContent = {'x', 'y', 'z'};
 

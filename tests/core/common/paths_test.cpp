@@ -20,15 +20,15 @@ TEST_P(SafeRelativePath, Rule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SafeRelativePath,
-    testing::Values(SafePathCase{"a/b.txt", true}, SafePathCase{"dir/", true},
-                    SafePathCase{"a b/.c", true}, SafePathCase{"x\\y", true},
-                    SafePathCase{"a..b/.hidden", true}, SafePathCase{"파일/문서.txt", true},
-                    SafePathCase{"", false}, SafePathCase{"/a", false}, SafePathCase{"\\a", false},
-                    SafePathCase{"c:a", false}, SafePathCase{"C:/a", false}, SafePathCase{"C:\\a", false},
-                    SafePathCase{"\\\\server\\share\\a", false}, SafePathCase{"//server/share/a", false},
-                    SafePathCase{"a/../b", false}, SafePathCase{"a\\..\\b", false},
-                    SafePathCase{"./a", false}, SafePathCase{"a/.", false}, SafePathCase{"..", false},
-                    SafePathCase{".", false}, SafePathCase{"a/..\\b", false}, SafePathCase{"a//..", false}));
+    testing::Values(SafePathCase{"a/b.txt", true}, SafePathCase{"dir/", true}, SafePathCase{"a b/.c", true},
+                    SafePathCase{"x\\y", true}, SafePathCase{"a..b/.hidden", true},
+                    SafePathCase{"파일/문서.txt", true}, SafePathCase{"", false}, SafePathCase{"/a", false},
+                    SafePathCase{"\\a", false}, SafePathCase{"c:a", false}, SafePathCase{"C:/a", false},
+                    SafePathCase{"C:\\a", false}, SafePathCase{"\\\\server\\share\\a", false},
+                    SafePathCase{"//server/share/a", false}, SafePathCase{"a/../b", false},
+                    SafePathCase{"a\\..\\b", false}, SafePathCase{"./a", false}, SafePathCase{"a/.", false},
+                    SafePathCase{"..", false}, SafePathCase{".", false}, SafePathCase{"a/..\\b", false},
+                    SafePathCase{"a//..", false}));
 
 // Names that Windows cannot hold as ordinary files: refused there, written as they are elsewhere.
 TEST(Paths, NamesWindowsCannotHoldAreUnsafeThereOnly) {
@@ -37,16 +37,41 @@ TEST(Paths, NamesWindowsCannotHoldAreUnsafeThereOnly) {
 #else
     constexpr bool kOnWindows = false;
 #endif
-    const char* refused[] = {"notes.txt:hidden", "a/b:c/d", "NUL", "nul", "dir/CON", "CON.txt", "con.tar.gz",
-                             "PRN", "aux.h", "Nul .txt", "COM1", "com9.log", "LPT1", "lpt9", "COM\u00b9",
-                             "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", "tab\there", "dot.", "space ",
-                             "dir./f", "dir /f", "...", "a/.../b"};
+    const char* refused[] = {"notes.txt:hidden",
+                             "a/b:c/d",
+                             "NUL",
+                             "nul",
+                             "dir/CON",
+                             "CON.txt",
+                             "con.tar.gz",
+                             "PRN",
+                             "aux.h",
+                             "Nul .txt",
+                             "COM1",
+                             "com9.log",
+                             "LPT1",
+                             "lpt9",
+                             "COM\u00b9",
+                             "a<b",
+                             "a>b",
+                             "a\"b",
+                             "a|b",
+                             "a?b",
+                             "a*b",
+                             "tab\there",
+                             "dot.",
+                             "space ",
+                             "dir./f",
+                             "dir /f",
+                             "...",
+                             "a/.../b"};
     for (const char* name : refused) {
         EXPECT_EQ(isSafeRelativePath(pathFromUtf8(name)), !kOnWindows) << name;
     }
     // Close to the refused ones, but ordinary names everywhere.
-    const char* accepted[] = {"CONSOLE", "con-fig.txt", "NULL.txt", "AUXILIARY", "COM0", "COM10", "LPT",
-                              "nul_", ".nul", "a.con", "x/nulx.d/y", "dir/", ".hidden", "a b/c", "파일.txt"};
+    const char* accepted[] = {"CONSOLE",    "con-fig.txt", "NULL.txt", "AUXILIARY", "COM0",
+                              "COM10",      "LPT",         "nul_",     ".nul",      "a.con",
+                              "x/nulx.d/y", "dir/",        ".hidden",  "a b/c",     "파일.txt"};
     for (const char* name : accepted) {
         EXPECT_TRUE(isSafeRelativePath(pathFromUtf8(name))) << name;
     }

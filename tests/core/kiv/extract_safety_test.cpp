@@ -52,7 +52,8 @@ TEST(ExtractLeftovers, ADamagedBlockRemovesTheFileItWasWriting) {
             }
             // With several workers the damage may be found before a.bin is written; written, it stays.
             if (threads == 1 || fs::exists(out / "a.bin")) {
-                EXPECT_EQ(test::readFile(out / "a.bin"), test::randomBytes(1000, 3)) << "a completed file stays";
+                EXPECT_EQ(test::readFile(out / "a.bin"), test::randomBytes(1000, 3))
+                    << "a completed file stays";
             }
             EXPECT_FALSE(fs::exists(out / "big.bin")) << "no cut-short file under the entry's name";
         }

@@ -24,7 +24,8 @@ TEST(GatherReparsePoints, FolderLinksAreKeptEmptyAndNeverEntered) {
     const test::LinksRemoved cleanup{{dir / "in" / "loop", dir / "in" / "away"}};
     test::writeFile(dir / "in" / "real.txt", std::string("inside"));
     test::writeFile(dir / "other" / "x.txt", std::string("outside"));
-    if (!test::makeLink(dir / "in", dir / "in" / "loop") || !test::makeLink(dir / "other", dir / "in" / "away")) {
+    if (!test::makeLink(dir / "in", dir / "in" / "loop") ||
+        !test::makeLink(dir / "other", dir / "in" / "away")) {
         GTEST_SKIP() << "no folder links can be made here";
     }
     WriteOptions options;

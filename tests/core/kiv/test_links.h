@@ -76,7 +76,8 @@ class UnixTools {
 inline bool makeLink(const fs::path& target, const fs::path& at) {
     fs::create_directories(at.parent_path());
     const DWORD kind = fs::is_directory(target) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
-    if (CreateSymbolicLinkW(at.c_str(), target.c_str(), kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+    if (CreateSymbolicLinkW(at.c_str(), target.c_str(),
+                            kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
         isReparsePoint(at)) {
         return true;
     }
