@@ -1,4 +1,5 @@
 list(APPEND KIVREL_APP_SOURCES
+  platform/amsi.cpp
   platform/native_path.cpp
   platform/private_folder.cpp
   platform/private_temp_root.cpp

@@ -8,6 +8,10 @@
 class DropOverlay : public QWidget {
   public:
     explicit DropOverlay(QWidget* parent) : QWidget(parent) {}
+    ~DropOverlay() override = default;
 
     QString text;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -1,5 +1,6 @@
-// The start page shown until the first archive is opened: a title, a line on what can be opened,
-// and buttons to open an archive or to create a new one.
+// The start page shown until the first archive is opened: the animated mascot on a hexagon
+// pattern, a title, a line on what can be opened, and buttons to open an archive or to create a
+// new one.
 #pragma once
 
 #include <QWidget>
@@ -9,8 +10,12 @@ class EmptyStateWidget : public QWidget {
 
   public:
     explicit EmptyStateWidget(QWidget* parent);
+    ~EmptyStateWidget() override = default;
 
   signals:
     void openRequested();
     void newRequested();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 };

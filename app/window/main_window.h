@@ -8,11 +8,16 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "any/entry.h"
 #include "any/reader.h"
+#include "jobs/job.h"
 
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDropEvent;
 class QLabel;
 class QModelIndex;
 class QPoint;
@@ -26,6 +31,8 @@ class DropOverlay;
 class EmptyStateWidget;
 class EntryListView;
 class Updater;
+class TaskDialog;
+struct EntryMenu;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -59,6 +66,9 @@ class MainWindow : public QMainWindow {
     void startCompress(const QList<QString>& files);
     void makeInstaller();
     void showAssociationDialog();
+    void startEntryDrag();
+
+    // The commands on the open archive: each runs one job and reports through handleTaskResult.
     void extractCurrent();
     void extractSelected();
     void pickFilesToAdd();
@@ -69,9 +79,23 @@ class MainWindow : public QMainWindow {
     void runEntry(const QString& entryPath);
     void showEntryMenu(const QPoint& pos);
     void scanArchive();
-    void startEntryDrag();
+    // True after a successful job; a cancel only sets the status text, a failure shows a warning
+    // made of failTitle and the job's error.
+    bool handleTaskResult(TaskDialog& dialog, bool ok, const QString& failTitle);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
+    bool runJob(const QString& title, const QString& failTitle, Job job);
+    // Reopens the archive after an edit and shows folder again when it still exists, else the root.
+    void reopenShowing(const QString& folder);
+    QString askDestination();
+    std::unique_ptr<EntryMenu> entryMenuAt(const QPoint& pos);
+    bool dropAddsToArchive() const;
+
     void createMenus();
     void onTreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     bool entryPathLess(int a, int b) const;

@@ -18,36 +18,6 @@ void MainWindow::startCompress(const QList<QString>&) {
 void MainWindow::makeInstaller() {
     commandNotAvailable();
 }
-void MainWindow::extractCurrent() {
-    commandNotAvailable();
-}
-void MainWindow::extractSelected() {
-    commandNotAvailable();
-}
-void MainWindow::pickFilesToAdd() {
-    commandNotAvailable();
-}
-void MainWindow::addFilesToArchive(const QList<QString>&) {
-    commandNotAvailable();
-}
-void MainWindow::deleteSelected() {
-    commandNotAvailable();
-}
-void MainWindow::newFolderHere() {
-    commandNotAvailable();
-}
-void MainWindow::renameSelected() {
-    commandNotAvailable();
-}
-void MainWindow::runEntry(const QString&) {
-    commandNotAvailable();
-}
-void MainWindow::showEntryMenu(const QPoint&) {
-    commandNotAvailable();
-}
-void MainWindow::scanArchive() {
-    commandNotAvailable();
-}
 void MainWindow::startEntryDrag() {
     commandNotAvailable();
 }

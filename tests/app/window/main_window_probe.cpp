@@ -1,5 +1,6 @@
 #include "window/main_window_probe.h"
 
+#include <QItemSelectionModel>
 #include <QSplitter>
 #include <QStackedWidget>
 
@@ -21,4 +22,27 @@ QStringList MainWindowProbe::rows() const {
         lines.append(cells.join(QLatin1Char('|')));
     }
     return lines;
+}
+
+bool MainWindowProbe::selectRows(const QStringList& names) const {
+    QItemSelectionModel* selection = w.entryList->selectionModel();
+    selection->clearSelection();
+    int found = 0;
+    for (int r = 0; r < w.entryModel->rowCount(); ++r) {
+        if (names.contains(w.entryModel->item(r, 0)->text())) {
+            selection->select(w.entryModel->index(r, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            ++found;
+        }
+    }
+    return found == names.size();
+}
+
+QPoint MainWindowProbe::rowCentre(const QString& name) const {
+    for (int r = 0; r < w.entryModel->rowCount(); ++r) {
+        if (w.entryModel->item(r, 0)->text() == name) {
+            return w.entryList->visualRect(w.entryModel->index(r, 0)).center();
+        }
+    }
+    return {-1, -1};
 }

@@ -5,7 +5,10 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include "window/drop_overlay.h"
+#include "window/empty_state_widget.h"
 #include "window/entry_list_view.h"
+#include "window/entry_menu.h"
 #include "window/main_window.h"
 
 class MainWindowProbe {
@@ -31,6 +34,14 @@ class MainWindowProbe {
     QWidget* splitterPage() const;
     QSystemTrayIcon* tray() const { return w.tray; }
     QList<QString>& dragTempDirs() { return w.dragTempDirs; }
+    DropOverlay* dropOverlay() const { return w.dropOverlay; }
+    EmptyStateWidget* emptyState() const { return w.emptyState; }
+    std::unique_ptr<EntryMenu> entryMenuAt(const QPoint& pos) { return w.entryMenuAt(pos); }
+
+    // Selects exactly the rows of the list whose name (column 0) is listed; false when one is missing.
+    bool selectRows(const QStringList& names) const;
+    // The centre of the row with this name in the list's viewport; (-1, -1) when there is none.
+    QPoint rowCentre(const QString& name) const;
 
     // The list's rows as "name|size|type|time" lines.
     QStringList rows() const;

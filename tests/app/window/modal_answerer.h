@@ -1,7 +1,7 @@
 // Answers the modal dialogs that the code under test opens, in order: whenever a new modal widget
 // is active, the next queued handler gets it (and must close it). A modal widget with no handler
 // left is recorded as unexpected and rejected, so a test never hangs on a dialog it did not expect.
-// Progress dialogs are left alone.
+// Progress dialogs (also the job runner's) are left alone.
 #pragma once
 
 #include <QObject>

@@ -355,22 +355,29 @@ class WindowIndexTest : public QObject {
         }
     }
 
-    void laterCommandsSayTheyAreNotAvailable_data() {
+    // With nothing open every menu command answers at once: those still to come say so, the
+    // others ask for an archive or a selection first.
+    void menuCommandsWithNothingOpen_data() {
         QTest::addColumn<int>("menu");
         QTest::addColumn<QString>("text");
-        QTest::newRow("new archive") << 0 << "새 압축...";
-        QTest::newRow("installer") << 0 << "설치 프로그램 만들기...";
-        QTest::newRow("extract all") << 1 << "전부 풀기...";
-        QTest::newRow("extract selected") << 1 << "선택한 항목 풀기...";
-        QTest::newRow("add files") << 1 << "파일 추가...";
-        QTest::newRow("new folder") << 1 << "새 폴더...";
-        QTest::newRow("delete") << 1 << "선택한 항목 삭제";
-        QTest::newRow("rename") << 1 << "이름 바꾸기";
-        QTest::newRow("scan") << 1 << "악성코드 검사";
+        QTest::addColumn<QString>("answer");
+        const QString later = "이 명령은 아직 사용할 수 없습니다.";
+        const QString openFirst = "먼저 압축 파일을 여세요.";
+        QTest::newRow("new archive") << 0 << "새 압축..." << later;
+        QTest::newRow("installer") << 0 << "설치 프로그램 만들기..." << later;
+        QTest::newRow("extract all") << 1 << "전부 풀기..." << openFirst;
+        QTest::newRow("extract selected") << 1 << "선택한 항목 풀기..."
+                                          << "풀 항목을 선택하세요.";
+        QTest::newRow("add files") << 1 << "파일 추가..." << openFirst;
+        QTest::newRow("new folder") << 1 << "새 폴더..." << openFirst;
+        QTest::newRow("delete") << 1 << "선택한 항목 삭제" << openFirst;
+        QTest::newRow("rename") << 1 << "이름 바꾸기" << openFirst;
+        QTest::newRow("scan") << 1 << "악성코드 검사" << openFirst;
     }
-    void laterCommandsSayTheyAreNotAvailable() {
+    void menuCommandsWithNothingOpen() {
         QFETCH(int, menu);
         QFETCH(QString, text);
+        QFETCH(QString, answer);
         MainWindow window;
         ModalAnswerer answerer;
         QString shown;
@@ -380,7 +387,7 @@ class WindowIndexTest : public QObject {
                 action->trigger();
             }
         }
-        QCOMPARE(shown, QStringLiteral("이 명령은 아직 사용할 수 없습니다."));
+        QCOMPARE(shown, answer);
         QVERIFY(answerer.unexpected.isEmpty());
     }
 
@@ -403,7 +410,8 @@ class WindowIndexTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&window));
             probe.entryList()->setFocus();
             QTest::keyClick(probe.entryList(), key);
-            QCOMPARE(shown, QStringLiteral("이 명령은 아직 사용할 수 없습니다."));
+            // The keys reach the commands, whose guard answers for this listing of no real kind.
+            QCOMPARE(shown, QStringLiteral("unknown 포맷은 수정할 수 없습니다 (kiv/zip/7z만 가능)."));
         }
     }
 
