@@ -20,11 +20,11 @@ class SystemApi final : public Api {
     SystemApi() {
         module_ = LoadLibraryExW(L"amsi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (module_ != nullptr) {
-            initialize_ = reinterpret_cast<Initialize>(GetProcAddress(module_, "AmsiInitialize"));
-            openSession_ = reinterpret_cast<OpenSession>(GetProcAddress(module_, "AmsiOpenSession"));
-            scanBuffer_ = reinterpret_cast<ScanBuffer>(GetProcAddress(module_, "AmsiScanBuffer"));
-            closeSession_ = reinterpret_cast<CloseSession>(GetProcAddress(module_, "AmsiCloseSession"));
-            uninitialize_ = reinterpret_cast<Uninitialize>(GetProcAddress(module_, "AmsiUninitialize"));
+            initialize_ = entry<Initialize>("AmsiInitialize");
+            openSession_ = entry<OpenSession>("AmsiOpenSession");
+            scanBuffer_ = entry<ScanBuffer>("AmsiScanBuffer");
+            closeSession_ = entry<CloseSession>("AmsiCloseSession");
+            uninitialize_ = entry<Uninitialize>("AmsiUninitialize");
         }
     }
     ~SystemApi() override {
@@ -56,6 +56,12 @@ class SystemApi final : public Api {
     using ScanBuffer = HRESULT(WINAPI*)(Handle, PVOID, ULONG, LPCWSTR, Handle, int*);
     using CloseSession = void(WINAPI*)(Handle, Handle);
     using Uninitialize = void(WINAPI*)(Handle);
+
+    // An export of the module as the function type it has.
+    template <class Function>
+    Function entry(const char* name) const {
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+    }
 
     HMODULE module_ = nullptr;
     Initialize initialize_ = nullptr;

@@ -17,13 +17,13 @@
 #include "any/reader.h"
 #include "common/errors.h"
 #include "jobs/task_dialog.h"
+#include "platform/native_path.h"
 #include "platform/private_temp_root.h"
 #include "window/entry_names.h"
 #include "window/main_window.h"
-#include "window/qt_paths.h"
 #include "window/run_entry_task.h"
 
-using kivrel::fsPath;
+using kivrel::platform::nativePath;
 
 namespace {
 
@@ -85,8 +85,8 @@ void MainWindow::extractCurrent() {
     if (dest.isEmpty()) {
         return;
     }
-    const auto job = [archive = fsPath(archivePath), pw = password.toStdString(),
-                      to = fsPath(dest)](const ProgressFn& progress) {
+    const auto job = [archive = nativePath(archivePath), pw = password.toStdString(),
+                      to = nativePath(dest)](const ProgressFn& progress) {
         kiv::any::Reader reader(archive, pw, 0);
         reader.extractAll(to, progress);
     };
@@ -112,8 +112,8 @@ void MainWindow::extractSelected() {
     if (dest.isEmpty()) {
         return;
     }
-    const auto job = [archive = fsPath(archivePath), pw = password.toStdString(), names = utf8Names(paths),
-                      to = fsPath(dest)](const ProgressFn& progress) {
+    const auto job = [archive = nativePath(archivePath), pw = password.toStdString(),
+                      names = utf8Names(paths), to = nativePath(dest)](const ProgressFn& progress) {
         kiv::any::Reader reader(archive, pw, 0);
         reader.extractEntries(names, to, progress);
     };
@@ -141,9 +141,9 @@ void MainWindow::addFilesToArchive(const QList<QString>& files) {
     }
     std::vector<std::filesystem::path> inputs;
     for (const QString& file : files) {
-        inputs.push_back(fsPath(file));
+        inputs.push_back(nativePath(file));
     }
-    const auto job = [archive = fsPath(archivePath), pw = password.toStdString(), inputs,
+    const auto job = [archive = nativePath(archivePath), pw = password.toStdString(), inputs,
                       folder = currentFolder.toStdString()](const ProgressFn& progress) {
         kiv::any::addFiles(archive, pw, inputs, folder, progress);
     };
@@ -173,7 +173,7 @@ void MainWindow::deleteSelected() {
         return;
     }
     const QString folder = currentFolder;
-    const auto job = [archive = fsPath(archivePath), pw = password.toStdString(),
+    const auto job = [archive = nativePath(archivePath), pw = password.toStdString(),
                       names = utf8Names(paths)](const ProgressFn& progress) {
         kiv::any::removeEntries(archive, pw, names, progress);
     };
@@ -198,8 +198,10 @@ void MainWindow::newFolderHere() {
         return;
     }
     const QString folder = kivrel::childPath(currentFolder, name);
-    const auto job = [archive = fsPath(archivePath), pw = password.toStdString(), dir = folder.toStdString()](
-                         const ProgressFn& progress) { kiv::any::makeDir(archive, pw, dir, progress); };
+    const auto job = [archive = nativePath(archivePath), pw = password.toStdString(),
+                      dir = folder.toStdString()](const ProgressFn& progress) {
+        kiv::any::makeDir(archive, pw, dir, progress);
+    };
     if (!runJob(tr("폴더 만드는 중..."), tr("폴더 생성 실패"), job)) {
         return;
     }
@@ -230,7 +232,7 @@ void MainWindow::renameSelected() {
     }
     const QString newPath = kivrel::childPath(kivrel::parentPath(oldPath), answer);
     const QString folder = currentFolder;
-    const auto job = [archive = fsPath(archivePath), pw = password.toStdString(),
+    const auto job = [archive = nativePath(archivePath), pw = password.toStdString(),
                       from = oldPath.toStdString(), to = newPath.toStdString()](const ProgressFn& progress) {
         kiv::any::renameEntry(archive, pw, from, to, progress);
     };
@@ -245,8 +247,8 @@ void MainWindow::runEntry(const QString& entryPath) {
     }
     const QString viewDir =
         kivrel::privateTempPath(QStringLiteral("kivrel-view-%1").arg(QCoreApplication::applicationPid()));
-    const auto job = [archive = fsPath(archivePath), pw = password.toStdString(), dir = fsPath(viewDir),
-                      name = entryPath.toStdString()](const ProgressFn& progress) {
+    const auto job = [archive = nativePath(archivePath), pw = password.toStdString(),
+                      dir = nativePath(viewDir), name = entryPath.toStdString()](const ProgressFn& progress) {
         runEntryTask(archive, pw, dir, name, progress);
     };
     if (runJob(tr("여는 중..."), tr("열기 실패"), job)) {

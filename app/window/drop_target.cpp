@@ -11,9 +11,9 @@
 
 #include "any/format.h"
 #include "common/errors.h"
+#include "platform/native_path.h"
 #include "window/drop_overlay.h"
 #include "window/main_window.h"
-#include "window/qt_paths.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool isArchiveFile(const QString& path) {
         return false;
     }
     try {
-        return kiv::any::detectFormat(kivrel::fsPath(path)) != kiv::any::Format::Unknown;
+        return kiv::any::detectFormat(kivrel::platform::nativePath(path)) != kiv::any::Format::Unknown;
     } catch (const kiv::KivError&) {
         return false;
     }

@@ -61,12 +61,15 @@ class MainWindow : public QMainWindow {
     void updateSelectionStatus();
     void showPreferences();
 
-    // Commands of the window whose work is still to come; each says that it is not available yet.
+    // The new-archive dialog for these files and folders, the archive made, then opened here.
     void newArchive();
     void startCompress(const QList<QString>& files);
+
+    // Commands of the window whose work is still to come; each says that it is not available yet.
     void makeInstaller();
-    void showAssociationDialog();
     void startEntryDrag();
+
+    void showAssociationDialog();
 
     // The commands on the open archive: each runs one job and reports through handleTaskResult.
     void extractCurrent();

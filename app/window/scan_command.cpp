@@ -5,10 +5,10 @@
 #include <QMessageBox>
 #include <memory>
 
+#include "platform/native_path.h"
 #include "platform/private_temp_root.h"
 #include "scan/scan_task.h"
 #include "window/main_window.h"
-#include "window/qt_paths.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ void MainWindow::scanArchive() {
     const QString scanDir =
         kivrel::privateTempPath(QStringLiteral("kivrel-scan-%1").arg(QCoreApplication::applicationPid()));
     auto report = std::make_shared<kivscan::Report>();
-    const auto job = [archive = kivrel::fsPath(archivePath), pw = password.toStdString(),
-                      dir = kivrel::fsPath(scanDir), report](const ProgressFn& progress) {
+    const auto job = [archive = kivrel::platform::nativePath(archivePath), pw = password.toStdString(),
+                      dir = kivrel::platform::nativePath(scanDir), report](const ProgressFn& progress) {
         kivscan::scanTask(archive, pw, dir, report, progress);
     };
     if (!runJob(tr("악성코드 검사 중..."), tr("검사 실패"), job)) {

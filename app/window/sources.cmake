@@ -1,5 +1,6 @@
 list(APPEND KIVREL_APP_SOURCES
   window/archive_commands.cpp
+  window/compress_command.cpp
   window/drop_overlay.cpp
   window/drop_target.cpp
   window/empty_state_widget.cpp

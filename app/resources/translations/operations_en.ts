@@ -68,6 +68,18 @@ Note:
         <translation>Scanning for malware...</translation>
     </message>
     <message>
+        <source>압축 실패</source>
+        <translation>Compression failed</translation>
+    </message>
+    <message>
+        <source>압축 중...</source>
+        <translation>Compressing...</translation>
+    </message>
+    <message>
+        <source>압축이 완료되었습니다.</source>
+        <translation>Compression complete.</translation>
+    </message>
+    <message>
         <source>압축 푸는 중...</source>
         <translation>Extracting...</translation>
     </message>

@@ -68,6 +68,18 @@
         <translation>マルウェアを検査中...</translation>
     </message>
     <message>
+        <source>압축 실패</source>
+        <translation>圧縮に失敗しました</translation>
+    </message>
+    <message>
+        <source>압축 중...</source>
+        <translation>圧縮中...</translation>
+    </message>
+    <message>
+        <source>압축이 완료되었습니다.</source>
+        <translation>圧縮が完了しました。</translation>
+    </message>
+    <message>
         <source>압축 푸는 중...</source>
         <translation>展開中...</translation>
     </message>

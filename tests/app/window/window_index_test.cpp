@@ -363,7 +363,6 @@ class WindowIndexTest : public QObject {
         QTest::addColumn<QString>("answer");
         const QString later = "이 명령은 아직 사용할 수 없습니다.";
         const QString openFirst = "먼저 압축 파일을 여세요.";
-        QTest::newRow("new archive") << 0 << "새 압축..." << later;
         QTest::newRow("installer") << 0 << "설치 프로그램 만들기..." << later;
         QTest::newRow("extract all") << 1 << "전부 풀기..." << openFirst;
         QTest::newRow("extract selected") << 1 << "선택한 항목 풀기..."
