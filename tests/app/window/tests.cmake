@@ -14,3 +14,9 @@ kivrel_add_qt_test(window_preferences_tests
 kivrel_add_qt_test(window_commands_tests
   SOURCES window/window_commands_test.cpp window/operations_support.cpp ${_window_fixtures}
   LIBS kiv::zlib kiv::bz2)
+kivrel_add_qt_test(window_scan_tests
+  SOURCES window/window_scan_test.cpp window/operations_support.cpp window/main_window_probe.cpp
+          window/modal_answerer.cpp scan/test_scanner.cpp)
+kivrel_add_qt_test(window_surface_tests
+  SOURCES window/window_surface_test.cpp window/operations_support.cpp ${_window_fixtures}
+  LIBS kiv::zlib kiv::bz2)
