@@ -182,7 +182,8 @@ void RunningInstaller::type(HWND edit, const std::wstring& text) {
 }
 
 void RunningInstaller::requestClose() const {
-    PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window_, WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &ignored);
 }
 
 bool RunningInstaller::waitForExit(std::chrono::milliseconds timeout) const {

@@ -64,7 +64,7 @@ class RunningInstaller {
     static void click(HWND button);
     // The folder box's new text, as if typed.
     static void type(HWND edit, const std::wstring& text);
-    // The window's close command, as the close box gives it.
+    // The window's close command, as the close box gives it; returns once the window has handled it.
     void requestClose() const;
 
     bool windowExists() const { return IsWindow(window_) != 0; }

@@ -17,6 +17,16 @@
 
 namespace kiv::test {
 
+// The ids of the window's controls.
+inline constexpr int kInstallButton = 1;
+inline constexpr int kBrowseButton = 2;
+inline constexpr int kShortcutBox = 3;
+inline constexpr int kRunBox = 4;
+inline constexpr int kAcceptLicenseBox = 5;
+inline constexpr int kSetupBox = 6;
+
+inline const std::wstring kStatusDone = L"설치가 완료되었습니다.";
+
 // A 24-bit BMP file of width x height whose pixel (x, y) has colour(x, y).
 Bytes bmpPicture(int width, int height, Rgb (*colour)(int x, int y, int width));
 Bytes solidPicture(Rgb colour);  // 64 x 24

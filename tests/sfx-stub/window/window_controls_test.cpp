@@ -15,15 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using Installer = RunningInstaller;
 
-constexpr int kInstall = 1;
-constexpr int kBrowse = 2;
-constexpr int kShortcut = 3;
-constexpr int kRun = 4;
-constexpr int kAcceptLicense = 5;
-constexpr int kSetup = 6;
-
 const std::wstring kReady = L"설치 버튼을 누르면 시작합니다.";
-const std::wstring kDone = L"설치가 완료되었습니다.";
 
 class WindowControls : public InstallerWindowTest {
   protected:
@@ -42,7 +34,7 @@ class WindowControls : public InstallerWindowTest {
         return installer.controlAt(L"Static", 20, height - 34);
     }
     static bool installed(const Installer& installer) {
-        return waitUntil([&] { return Installer::text(installer.control(kInstall)) == L"닫기(&C)"; });
+        return waitUntil([&] { return Installer::text(installer.control(kInstallButton)) == L"닫기(&C)"; });
     }
 };
 
@@ -91,21 +83,21 @@ TEST_F(WindowControls, EveryControlWithoutLicence) {
     const Expected controls[] = {
         {0, L"Static", L"설치 위치:", {20, 266, 70, 20}, true, false},
         {0, L"Edit", folder, {95, 263, 460, 24}, true, false},
-        {kBrowse, L"Button", L"찾아보기...", {565, 262, 95, 26}, true, false},
-        {kShortcut, L"Button", L"바탕화면에 바로가기 만들기", {22, 296, 300, 20}, true, true},
-        {kSetup, L"Button", L"Configure", {330, 296, 320, 20}, true, true},
-        {kRun, L"Button", L"지금 Demo 실행", {22, 296, 230, 20}, false, true},
+        {kBrowseButton, L"Button", L"찾아보기...", {565, 262, 95, 26}, true, false},
+        {kShortcutBox, L"Button", L"바탕화면에 바로가기 만들기", {22, 296, 300, 20}, true, true},
+        {kSetupBox, L"Button", L"Configure", {330, 296, 320, 20}, true, true},
+        {kRunBox, L"Button", L"지금 Demo 실행", {22, 296, 230, 20}, false, true},
         {0, L"msctls_progress32", L"", {20, 344, 640, 14}, true, false},
         {0, L"Static", kReady, {20, 366, 500, 20}, true, false},
-        {kInstall, L"Button", L"설치(&I)", {550, 358, 110, 32}, true, false},
+        {kInstallButton, L"Button", L"설치(&I)", {550, 358, 110, 32}, true, false},
     };
     for (const Expected& e : controls) {
         expectControl(installer, e);
     }
-    EXPECT_EQ(installer.control(kAcceptLicense), nullptr);
-    EXPECT_TRUE(Installer::enabled(installer.control(kInstall)));
-    EXPECT_TRUE(Installer::enabled(installer.control(kBrowse)));
-    EXPECT_EQ(Installer::style(installer.control(kInstall)) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(installer.control(kAcceptLicenseBox), nullptr);
+    EXPECT_TRUE(Installer::enabled(installer.control(kInstallButton)));
+    EXPECT_TRUE(Installer::enabled(installer.control(kBrowseButton)));
+    EXPECT_EQ(Installer::style(installer.control(kInstallButton)) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_FALSE(Installer::style(folderBox(installer, 250)) & ES_READONLY);
     HWND progress = installer.controlAt(L"msctls_progress32", 20, 344);
     EXPECT_EQ(SendMessageW(progress, PBM_GETRANGE, TRUE, 0), 0);
@@ -135,12 +127,12 @@ TEST_F(WindowControls, LicenceMustBeAcceptedBeforeInstalling) {
     const Expected controls[] = {
         {0, L"Edit", L"First line\r\nSecond line\r\nThird", {30, 26, 620, 228}, true, false},
         {0, L"Static", L"설치 위치:", {20, 336, 70, 20}, true, false},
-        {kBrowse, L"Button", L"찾아보기...", {565, 332, 95, 26}, true, false},
-        {kAcceptLicense, L"Button", L"사용권 계약에 동의합니다(&A)", {22, 366, 300, 20}, true, false},
-        {kShortcut, L"Button", L"바탕화면에 바로가기 만들기", {22, 390, 300, 20}, true, true},
+        {kBrowseButton, L"Button", L"찾아보기...", {565, 332, 95, 26}, true, false},
+        {kAcceptLicenseBox, L"Button", L"사용권 계약에 동의합니다(&A)", {22, 366, 300, 20}, true, false},
+        {kShortcutBox, L"Button", L"바탕화면에 바로가기 만들기", {22, 390, 300, 20}, true, true},
         {0, L"msctls_progress32", L"", {20, 414, 640, 14}, true, false},
         {0, L"Static", kReady, {20, 436, 500, 20}, true, false},
-        {kInstall, L"Button", L"설치(&I)", {550, 428, 110, 32}, true, false},
+        {kInstallButton, L"Button", L"설치(&I)", {550, 428, 110, 32}, true, false},
     };
     for (const Expected& e : controls) {
         expectControl(installer, e);
@@ -150,8 +142,8 @@ TEST_F(WindowControls, LicenceMustBeAcceptedBeforeInstalling) {
     EXPECT_EQ(licenceStyle & (ES_READONLY | ES_MULTILINE | WS_VSCROLL),
               ES_READONLY | ES_MULTILINE | WS_VSCROLL);
 
-    HWND accept = installer.control(kAcceptLicense);
-    HWND install = installer.control(kInstall);
+    HWND accept = installer.control(kAcceptLicenseBox);
+    HWND install = installer.control(kInstallButton);
     EXPECT_FALSE(Installer::enabled(install));
     Installer::click(accept);
     EXPECT_TRUE(Installer::ticked(accept));
@@ -161,7 +153,7 @@ TEST_F(WindowControls, LicenceMustBeAcceptedBeforeInstalling) {
     Installer::click(accept);
     ASSERT_TRUE(Installer::enabled(install));
 
-    Installer::click(installer.control(kShortcut));  // no link on the test desktop
+    Installer::click(installer.control(kShortcutBox));  // no link on the test desktop
     Installer::click(install);
     ASSERT_TRUE(installed(installer)) << Installer::text(statusLine(installer, 470));
     EXPECT_EQ(readFile(dir / "installed" / "readme.txt"), (Bytes{'h', 'i'}));
@@ -179,10 +171,10 @@ TEST_F(WindowControls, MissingLicenceStillAsksForAcceptance) {
     expectControl(installer, {0, L"Edit", L"", {30, 26, 620, 228}, true, false});
     expectControl(
         installer,
-        {kAcceptLicense, L"Button", L"사용권 계약에 동의합니다(&A)", {22, 366, 300, 20}, true, false});
-    EXPECT_FALSE(Installer::enabled(installer.control(kInstall)));
-    Installer::click(installer.control(kAcceptLicense));
-    EXPECT_TRUE(Installer::enabled(installer.control(kInstall)));
+        {kAcceptLicenseBox, L"Button", L"사용권 계약에 동의합니다(&A)", {22, 366, 300, 20}, true, false});
+    EXPECT_FALSE(Installer::enabled(installer.control(kInstallButton)));
+    Installer::click(installer.control(kAcceptLicenseBox));
+    EXPECT_TRUE(Installer::enabled(installer.control(kInstallButton)));
 }
 
 TEST_F(WindowControls, FixedFolderStaysFixedAfterAFailureAndARetry) {
@@ -194,8 +186,8 @@ TEST_F(WindowControls, FixedFolderStaysFixedAfterAFailureAndARetry) {
     Installer installer(build(options), environment());
 
     HWND folder = folderBox(installer, 250);
-    HWND browse = installer.control(kBrowse);
-    HWND install = installer.control(kInstall);
+    HWND browse = installer.control(kBrowseButton);
+    HWND install = installer.control(kInstallButton);
     HWND status = statusLine(installer, 400);
     const auto expectFixed = [&] {
         EXPECT_TRUE(Installer::style(folder) & ES_READONLY);
@@ -216,7 +208,7 @@ TEST_F(WindowControls, FixedFolderStaysFixedAfterAFailureAndARetry) {
     fs::remove(blocker);
     Installer::click(install);
     ASSERT_TRUE(installed(installer)) << Installer::text(status);
-    EXPECT_EQ(Installer::text(status), kDone);
+    EXPECT_EQ(Installer::text(status), kStatusDone);
     EXPECT_TRUE(fs::exists(blocker / "app" / "readme.txt"));
     EXPECT_FALSE(Installer::enabled(browse));
     EXPECT_FALSE(Installer::enabled(folder));
@@ -232,11 +224,11 @@ TEST_F(WindowControls, FailureThenTypedFolderThenRunProgramOnClose) {
         return environment;
     }());
     HWND folder = folderBox(installer, 250);
-    HWND browse = installer.control(kBrowse);
-    HWND install = installer.control(kInstall);
+    HWND browse = installer.control(kBrowseButton);
+    HWND install = installer.control(kInstallButton);
     HWND status = statusLine(installer, 400);
     HWND progress = installer.controlAt(L"msctls_progress32", 20, 344);
-    Installer::click(installer.control(kShortcut));
+    Installer::click(installer.control(kShortcutBox));
 
     Installer::type(folder, L"not\\absolute");
     Installer::click(install);
@@ -244,7 +236,7 @@ TEST_F(WindowControls, FailureThenTypedFolderThenRunProgramOnClose) {
     EXPECT_TRUE(Installer::enabled(folder));
     EXPECT_TRUE(Installer::enabled(browse));
     EXPECT_TRUE(Installer::enabled(install));
-    EXPECT_FALSE(Installer::visible(installer.control(kRun)));
+    EXPECT_FALSE(Installer::visible(installer.control(kRunBox)));
 
     // A reference typed into the box is used as it stands; only the configured folder is expanded.
     const fs::path literal = dir / "%KIVREL_TEST_FOLDER%" / "app";
@@ -254,14 +246,14 @@ TEST_F(WindowControls, FailureThenTypedFolderThenRunProgramOnClose) {
     EXPECT_TRUE(fs::exists(literal / "readme.txt"));
     EXPECT_FALSE(fs::exists(dir / "expanded"));
 
-    EXPECT_EQ(Installer::text(status), kDone);
+    EXPECT_EQ(Installer::text(status), kStatusDone);
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 1000);
     EXPECT_TRUE(Installer::enabled(install));
     EXPECT_FALSE(Installer::enabled(folder));
     EXPECT_FALSE(Installer::enabled(browse));
-    EXPECT_FALSE(Installer::visible(installer.control(kShortcut)));
-    EXPECT_TRUE(Installer::visible(installer.control(kRun)));
-    EXPECT_TRUE(Installer::ticked(installer.control(kRun)));
+    EXPECT_FALSE(Installer::visible(installer.control(kShortcutBox)));
+    EXPECT_TRUE(Installer::visible(installer.control(kRunBox)));
+    EXPECT_TRUE(Installer::ticked(installer.control(kRunBox)));
     EXPECT_FALSE(fs::exists(literal / "app.ran"));
 
     Installer::click(install);  // now the close button
@@ -277,9 +269,9 @@ TEST_F(WindowControls, UntickedRunProgramStaysUnstarted) {
     SfxBuildOptions options = appOptions();
     options.run = "app.exe";
     Installer installer(build(options), environment());
-    Installer::click(installer.control(kInstall));
+    Installer::click(installer.control(kInstallButton));
     ASSERT_TRUE(installed(installer));
-    Installer::click(installer.control(kRun));
+    Installer::click(installer.control(kRunBox));
     installer.requestClose();
     ASSERT_TRUE(installer.waitForExit());
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -291,7 +283,7 @@ TEST_F(WindowControls, WithoutRunNoCheckBoxShowsAfterSuccess) {
     options.setup = "app.exe";
     options.setupLabel = "Configure";
     Installer installer(build(options), environment());
-    Installer::click(installer.control(kInstall));
+    Installer::click(installer.control(kInstallButton));
     ASSERT_TRUE(installed(installer));
     for (HWND child : installer.children()) {
         if ((Installer::style(child) & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
@@ -320,7 +312,7 @@ TEST_P(SetupCheckBox, DecidesWhetherTheSetupCommandRuns) {
     options.setupLabel = c.setupLabel;
     Installer installer(build(options), environment());
 
-    HWND box = installer.control(kSetup);
+    HWND box = installer.control(kSetupBox);
     ASSERT_EQ(box != nullptr, c.expectBox);
     if (box) {
         // Without a shortcut box the setup box keeps its own column.
@@ -330,7 +322,7 @@ TEST_P(SetupCheckBox, DecidesWhetherTheSetupCommandRuns) {
             Installer::click(box);
         }
     }
-    Installer::click(installer.control(kInstall));
+    Installer::click(installer.control(kInstallButton));
     ASSERT_TRUE(installed(installer));
     const fs::path record = dir / "installed" / "tool.ran";
     ASSERT_EQ(fs::exists(record), c.expectRun);

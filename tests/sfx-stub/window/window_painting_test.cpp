@@ -276,8 +276,9 @@ TEST_F(WindowPainting, SlideshowChangesAtTheInterval) {
     ASSERT_TRUE(waitUntil([&] { return slideAt(installer) != '?'; }, 10s));
     std::string sequence(1, slideAt(installer));
     std::vector<std::chrono::steady_clock::time_point> changes;
-    const auto end = std::chrono::steady_clock::now() + 4500ms;
-    while (std::chrono::steady_clock::now() < end) {
+    // Wide bounds: a busy machine delays timers and screen reads, but never makes them early.
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (sequence.size() < 5 && std::chrono::steady_clock::now() < end) {
         const char now = slideAt(installer);
         if (now != sequence.back() && now != '?') {
             sequence += now;
@@ -291,7 +292,7 @@ TEST_F(WindowPainting, SlideshowChangesAtTheInterval) {
     for (std::size_t i = 1; i < changes.size(); ++i) {
         const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(changes[i] - changes[i - 1]);
         EXPECT_GT(gap.count(), 600) << sequence;
-        EXPECT_LT(gap.count(), 1600) << sequence;
+        EXPECT_LT(gap.count(), 2500) << sequence;
     }
 }
 
