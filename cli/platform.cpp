@@ -54,12 +54,6 @@ void writeText(std::FILE* stream, std::string_view utf8) {
     }
 }
 
-std::filesystem::path programFolder() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return std::filesystem::path(std::wstring(buffer, n)).parent_path();
-}
-
 std::filesystem::path pathFromWide(const std::wstring& text) {
     return std::filesystem::path(text);
 }
@@ -88,12 +82,6 @@ void useUserLocale() {
     if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
-}
-
-std::filesystem::path programFolder() {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : self.parent_path();
 }
 
 std::filesystem::path pathFromWide(const std::wstring& text) {

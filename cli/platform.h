@@ -22,9 +22,6 @@ void useUserLocale();
 // and every stream elsewhere, gets the bytes themselves.
 void writeText(std::FILE* stream, std::string_view utf8);
 
-// The folder of the running program's own file.
-std::filesystem::path programFolder();
-
 // A command-line word as a path: unchanged on Windows, through UTF-8 elsewhere.
 std::filesystem::path pathFromWide(const std::wstring& text);
 

@@ -18,7 +18,7 @@ Function requireSymbol(const platform::SharedLibrary& library, const char* name)
 }
 
 std::optional<platform::SharedLibrary> loadAllocatorHost() {
-    const std::string name = platform::stringAllocatorLibrary();
+    const std::filesystem::path name = platform::stringAllocatorLibrary();
     if (name.empty()) {
         return std::nullopt;
     }

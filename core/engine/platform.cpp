@@ -45,13 +45,21 @@ void* SharedLibrary::symbol(const char* name) const {
     return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name));
 }
 
+// At any length: a program installed deep in a folder tree finds its engine too.
 fs::path programFolder() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        return {};
+    constexpr std::size_t kLongestPath = 32768;
+    for (std::wstring buffer(MAX_PATH, L'\0'); buffer.size() <= kLongestPath;
+         buffer.resize(buffer.size() * 2)) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return fs::path(buffer).parent_path();
+        }
     }
-    return fs::path(std::wstring(buffer, length)).parent_path();
+    return {};
 }
 
 std::vector<std::string> engineNamesBesideProgram() {
@@ -62,8 +70,13 @@ std::string engineFallback() {
     return "7zip.dll";
 }
 
-std::string stringAllocatorLibrary() {
-    return "oleaut32.dll";
+fs::path stringAllocatorLibrary() {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return L"oleaut32.dll";  // a bare name is still looked for only where the loader allows
+    }
+    return fs::path(std::wstring(folder, length)) / L"oleaut32.dll";
 }
 
 std::uint32_t itemAttributes(const fs::path& path, const fs::file_status& status) {
@@ -125,7 +138,7 @@ std::string engineFallback() {
     return "/usr/lib/p7zip/7z.so";
 }
 
-std::string stringAllocatorLibrary() {
+fs::path stringAllocatorLibrary() {
     return {};
 }
 

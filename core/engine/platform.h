@@ -44,8 +44,9 @@ std::string engineFallback();
 // mode in the high half, marked by the Unix-extension bit that zip and 7z readers know.
 std::uint32_t itemAttributes(const std::filesystem::path& path, const std::filesystem::file_status& status);
 
-// The library that exports SysAllocString and its kin; empty when the engine exports them itself.
-std::string stringAllocatorLibrary();
+// The library that exports SysAllocString and its kin, by its full path in the system's folder;
+// empty when the engine exports them itself.
+std::filesystem::path stringAllocatorLibrary();
 
 // An item path as the engine hands it out, with '/' separators. On Windows the engine separates with
 // '\\' and stands U+F05C in for a backslash that is part of a name (from an archive made elsewhere);
