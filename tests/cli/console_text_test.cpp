@@ -45,8 +45,10 @@ class OwnConsole {
         screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
         stream_ = _fdopen(_open_osfhandle(reinterpret_cast<intptr_t>(screen_), _O_TEXT), "w");
-        if (stream_ == nullptr) {
-            throw std::runtime_error("no stream on the console");
+        CONSOLE_SCREEN_BUFFER_INFO screen{};
+        if (stream_ == nullptr || GetConsoleScreenBufferInfo(screen_, &screen) == 0) {
+            // Wine gives a program a console screen only where it has a display.
+            throw std::runtime_error("no console screen: " + std::to_string(GetLastError()));
         }
     }
     ~OwnConsole() {
