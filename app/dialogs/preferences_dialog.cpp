@@ -32,19 +32,20 @@ QComboBox* choiceBox(QWidget* parent, const QList<QPair<QString, QString>>& item
 void MainWindow::showPreferences() {
     QSettings settings = kivrel::appSettings();
     const QString storedLanguage =
-        settings.value(QStringLiteral("language"), QStringLiteral("auto")).toString();
-    const QString storedFont = settings.value(QStringLiteral("fontFamily")).toString();
+        settings.value(kivrel::settings_key::language, QStringLiteral("auto")).toString();
+    const QString storedFont = settings.value(kivrel::settings_key::fontFamily).toString();
 
     QDialog dialog(this);
     dialog.setWindowTitle(tr("환경설정"));
     dialog.setMinimumWidth(420);
     auto* form = new QFormLayout(&dialog);
 
-    QComboBox* theme = choiceBox(&dialog,
-                                 {{tr("자동 (시스템 설정)"), QStringLiteral("auto")},
-                                  {tr("라이트"), QStringLiteral("light")},
-                                  {tr("다크"), QStringLiteral("dark")}},
-                                 settings.value(QStringLiteral("theme"), QStringLiteral("auto")).toString());
+    QComboBox* theme =
+        choiceBox(&dialog,
+                  {{tr("자동 (시스템 설정)"), QStringLiteral("auto")},
+                   {tr("라이트"), QStringLiteral("light")},
+                   {tr("다크"), QStringLiteral("dark")}},
+                  settings.value(kivrel::settings_key::theme, QStringLiteral("auto")).toString());
     form->addRow(tr("테마"), theme);
 
     auto* systemFont = new QCheckBox(tr("시스템 기본 글꼴 사용"), &dialog);
@@ -69,10 +70,10 @@ void MainWindow::showPreferences() {
     form->addRow(tr("언어"), language);
 
     auto* checkUpdates = new QCheckBox(tr("시작할 때 최신 버전 확인"), &dialog);
-    checkUpdates->setChecked(settings.value(QStringLiteral("checkUpdates"), true).toBool());
+    checkUpdates->setChecked(settings.value(kivrel::settings_key::checkUpdates, true).toBool());
     form->addRow(QString(), checkUpdates);
     auto* notifyDone = new QCheckBox(tr("작업 완료 시 알림 표시"), &dialog);
-    notifyDone->setChecked(settings.value(QStringLiteral("notifyDone"), false).toBool());
+    notifyDone->setChecked(settings.value(kivrel::settings_key::notifyDone, false).toBool());
     form->addRow(QString(), notifyDone);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -86,12 +87,12 @@ void MainWindow::showPreferences() {
         return;
     }
     const QString chosenLanguage = language->currentData().toString();
-    settings.setValue(QStringLiteral("theme"), theme->currentData().toString());
-    settings.setValue(QStringLiteral("fontFamily"),
+    settings.setValue(kivrel::settings_key::theme, theme->currentData().toString());
+    settings.setValue(kivrel::settings_key::fontFamily,
                       systemFont->isChecked() ? QString() : fontBox->currentFont().family());
-    settings.setValue(QStringLiteral("language"), chosenLanguage);
-    settings.setValue(QStringLiteral("checkUpdates"), checkUpdates->isChecked());
-    settings.setValue(QStringLiteral("notifyDone"), notifyDone->isChecked());
+    settings.setValue(kivrel::settings_key::language, chosenLanguage);
+    settings.setValue(kivrel::settings_key::checkUpdates, checkUpdates->isChecked());
+    settings.setValue(kivrel::settings_key::notifyDone, notifyDone->isChecked());
     settings.sync();
 
     kivrel::applyAppearance(qApp);

@@ -171,7 +171,7 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::notify(const QString& text) {
-    if (!kivrel::appSettings().value(QStringLiteral("notifyDone"), false).toBool()) {
+    if (!kivrel::appSettings().value(kivrel::settings_key::notifyDone, false).toBool()) {
         return;
     }
     if (tray == nullptr) {
@@ -183,7 +183,7 @@ void MainWindow::notify(const QString& text) {
 }
 
 void MainWindow::checkUpdatesAtStart() {
-    if (kivrel::appSettings().value(QStringLiteral("checkUpdates"), true).toBool()) {
+    if (kivrel::appSettings().value(kivrel::settings_key::checkUpdates, true).toBool()) {
         updater->check(true);
     }
 }
