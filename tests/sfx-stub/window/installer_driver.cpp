@@ -175,6 +175,28 @@ void RunningInstaller::click(HWND button) {
     SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &ignored);
 }
 
+void RunningInstaller::clickLater(HWND button) {
+    PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+HWND RunningInstaller::ownedWindow() const {
+    struct Search {
+        HWND owner;
+        HWND found = nullptr;
+    } search{window_};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            if (GetWindow(window, GW_OWNER) == s->owner && IsWindowVisible(window)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 void RunningInstaller::type(HWND edit, const std::wstring& text) {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,

@@ -62,6 +62,10 @@ class RunningInstaller {
 
     // A click on a button or check box (BM_CLICK): a check box toggles and tells the window.
     static void click(HWND button);
+    // A click that does not wait for the window to handle it, for buttons that open a modal dialog.
+    static void clickLater(HWND button);
+    // A visible top-level window owned by the installer window (a dialog it shows); null when none.
+    HWND ownedWindow() const;
     // The folder box's new text, as if typed.
     static void type(HWND edit, const std::wstring& text);
     // The window's close command, as the close box gives it; returns once the window has handled it.

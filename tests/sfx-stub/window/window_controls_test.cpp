@@ -177,6 +177,39 @@ TEST_F(WindowControls, MissingLicenceStillAsksForAcceptance) {
     EXPECT_TRUE(Installer::enabled(installer.control(kInstallButton)));
 }
 
+TEST_F(WindowControls, BrowseAsksForAFolderOwnedByTheWindow) {
+    Installer installer(build(appOptions()), environment());
+    HWND folder = folderBox(installer, 250);
+    const std::wstring before = Installer::text(folder);
+
+    Installer::clickLater(installer.control(kBrowseButton));
+    HWND dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = installer.ownedWindow()) != nullptr; }));
+    EXPECT_FALSE(Installer::enabled(installer.window()));  // modal
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(waitUntil([&] { return installer.ownedWindow() == nullptr; }));
+    EXPECT_EQ(Installer::text(folder), before);
+    EXPECT_TRUE(Installer::enabled(installer.window()));
+
+    // A folder typed into the dialog and confirmed lands in the folder box.
+    const fs::path chosen = dir / "chosen";
+    fs::create_directories(chosen);
+    Installer::clickLater(installer.control(kBrowseButton));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = installer.ownedWindow()) != nullptr; }));
+    HWND name = nullptr;
+    for (HWND child = FindWindowExW(dialog, nullptr, nullptr, nullptr); child && !name;
+         child = FindWindowExW(dialog, child, nullptr, nullptr)) {
+        if (_wcsicmp(Installer::className(child).c_str(), L"Edit") == 0 && Installer::visible(child)) {
+            name = child;
+        }
+    }
+    ASSERT_NE(name, nullptr);
+    Installer::type(name, chosen.wstring());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntil([&] { return installer.ownedWindow() == nullptr; }));
+    EXPECT_EQ(Installer::text(folder), chosen.wstring());
+}
+
 TEST_F(WindowControls, FixedFolderStaysFixedAfterAFailureAndARetry) {
     SfxBuildOptions options = appOptions();
     options.chooseDir = false;
