@@ -136,6 +136,35 @@ TEST_F(WindowPainting, PanelAndAmberDividerBelowTheHeader) {
     }
 }
 
+// The labels, check boxes, status line and a read-only folder box stand on the panel's colour; the
+// licence text on white.
+TEST_F(WindowPainting, ControlsTakeThePanelColourAndTheLicenceWhite) {
+    SfxBuildOptions o = options();
+    o.license = asset("licence.txt", std::string("terms"));
+    o.chooseDir = false;
+    o.shortcut = "readme.txt";
+    Installer installer(build(o), environment());
+    const std::vector<Rgb> picture = installer.capture();
+    const auto at = [&](int x, int y) { return installer.pixel(picture, x, y); };
+    const Rgb panel{255, 253, 248};
+    constexpr int header = 320;
+    const struct {
+        const char* what;
+        int x;
+        int y;
+        Rgb colour;
+    } spots[] = {
+        {"licence text", 400, 200, {255, 255, 255}},    {"licence text", 600, 40, {255, 255, 255}},
+        {"folder label", 88, header + 20, panel},       {"read-only folder box", 540, header + 25, panel},
+        {"licence check box", 310, header + 56, panel}, {"shortcut check box", 310, header + 80, panel},
+        {"status line", 510, 470 - 24, panel},
+    };
+    for (const auto& spot : spots) {
+        EXPECT_TRUE(similar(at(spot.x, spot.y), spot.colour, 2))
+            << spot.what << " at " << spot.x << "," << spot.y << ": " << show(at(spot.x, spot.y));
+    }
+}
+
 TEST_F(WindowPainting, TitleInWhiteOverItsShadow) {
     SfxBuildOptions o = options();
     o.version = "2.5";
