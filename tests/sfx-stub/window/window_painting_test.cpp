@@ -329,6 +329,9 @@ TEST_F(WindowPainting, UnplayableVideoFallsBackToThePictureAndLeavesNoFile) {
     SfxBuildOptions o = options();
     o.bgVideo = asset("intro.mp4", Bytes(4096, 0x33));
     o.backgrounds = pictures({{"green.bmp", solidPicture(kGreen)}});
+    // What an earlier run may have left under the name every run once shared: never reused.
+    const fs::path left = tempFolder() / "kiv-sfx-bg.mp4";
+    writeFile(left, std::string("left behind"));
     Installer installer(build(o), environment());
     // No video window over the header: every child sits below it.
     for (HWND child : installer.children()) {
@@ -337,10 +340,16 @@ TEST_F(WindowPainting, UnplayableVideoFallsBackToThePictureAndLeavesNoFile) {
     const std::vector<Rgb> picture = installer.capture();
     EXPECT_TRUE(similar(installer.pixel(picture, 340, 100), kGreen, 4))
         << show(installer.pixel(picture, 340, 100));
-    EXPECT_TRUE(fs::is_empty(tempFolder()));
+    const auto onlyTheLeftover = [&] {
+        const std::vector<fs::path> files{fs::directory_iterator(tempFolder()), fs::directory_iterator()};
+        const Bytes content = fs::exists(left) ? readFile(left) : Bytes();
+        return files == std::vector<fs::path>{left} &&
+               std::string(content.begin(), content.end()) == "left behind";
+    };
+    EXPECT_TRUE(onlyTheLeftover());
     installer.requestClose();
     ASSERT_TRUE(installer.waitForExit());
-    EXPECT_TRUE(fs::is_empty(tempFolder()));
+    EXPECT_TRUE(onlyTheLeftover());
 }
 
 }  // namespace
