@@ -167,10 +167,10 @@ class StartupModesTest : public QObject {
     void cancellingThePromptStopsTheRun() {
         const QString folder = dir.filePath("password-cancel");
         QVERIFY(QDir().mkpath(folder + "/one") && QDir().mkpath(folder + "/two"));
-        const QString locked = fixtures::writeArchive(fsPath(folder + "/one"), fixtures::Kind::Zip, "secret");
-        const QString open = fixtures::writeArchive(fsPath(folder + "/two"), fixtures::Kind::Kiv);
         if (!fixtures::engineLoads())
             QSKIP("no archive engine here");
+        const QString locked = fixtures::writeArchive(fsPath(folder + "/one"), fixtures::Kind::Zip, "secret");
+        const QString open = fixtures::writeArchive(fsPath(folder + "/two"), fixtures::Kind::Kiv);
         answerer->expect(cancelInput());
         QCOMPARE(kivrel::runExtract({locked, open}, true), 1);
         QVERIFY(!QFileInfo::exists(folder + "/two/plain"));
