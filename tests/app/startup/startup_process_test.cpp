@@ -1,0 +1,199 @@
+// The command-line modes as the Explorer verbs start them: the program run as a process, its exit
+// status and what it wrote checked.
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "associations/associations.h"
+#include "associations/registry_tree.h"
+#include "platform/native_path.h"
+#include "startup/process_driver.h"
+#include "support/files.h"
+#include "window/archive_fixtures.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <csignal>
+#endif
+
+using kivrel::test::ProgramRun;
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path) {
+    return kivrel::platform::nativePath(path);
+}
+
+int run(const QStringList& arguments) {
+    ProgramRun program(arguments);
+    if (!program.started())
+        return -1;
+    const int code = program.exitCode();
+    return program.crashed() ? -2 : code;
+}
+
+bool holdsTree(const QString& folder) {
+    return QFileInfo(folder + "/docs/a.txt").size() == 1536 && QFileInfo(folder + "/docs/sub").isDir() &&
+           QFileInfo(folder + "/top.bin").size() == 10;
+}
+
+QString programPath() {
+    return QDir::toNativeSeparators(QFileInfo(QStringLiteral(KIVREL_PROGRAM)).absoluteFilePath());
+}
+
+}  // namespace
+
+class StartupProcessTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+  private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void theIconFile() {
+        const QString path = dir.filePath("kivrel.ico");
+        QCOMPARE(run({"--export-icon", path, "ignored"}), 0);
+        QImage icon;
+        QVERIFY(icon.load(path, "ICO"));
+        QCOMPARE(run({"--export-icon", dir.filePath("no/such/folder.ico")}), 1);
+        QVERIFY(!QFileInfo::exists(dir.filePath("no")));
+    }
+
+#ifndef _WIN32
+    // A disk that fills up while the icon is written: the run fails and leaves nothing.
+    void aWriteThatFailsIsNoSuccess() {
+        const QString path = dir.filePath("full/kivrel.ico");
+        QVERIFY(QDir().mkpath(dir.filePath("full")));
+        QProcess process;
+        process.setProgram(QStringLiteral(KIVREL_PROGRAM));
+        process.setArguments({"--export-icon", path});
+        process.setChildProcessModifier([] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{2048, 2048};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        process.start();
+        QVERIFY(process.waitForFinished(-1));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(QDir(dir.filePath("full")).isEmpty());
+    }
+#endif
+
+    void extracting_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("toFolder");
+        const std::pair<const char*, fixtures::Kind> kinds[] = {{"kiv", fixtures::Kind::Kiv},
+                                                                {"zip", fixtures::Kind::Zip},
+                                                                {"7z", fixtures::Kind::SevenZip},
+                                                                {"alz", fixtures::Kind::Alz}};
+        for (const auto& [name, kind] : kinds) {
+            QTest::addRow("%s here", name) << int(kind) << false;
+            QTest::addRow("%s to folder", name) << int(kind) << true;
+        }
+    }
+
+    void extracting() {
+        QFETCH(int, kind);
+        QFETCH(bool, toFolder);
+        const QString folder = dir.filePath(QStringLiteral("extract-%1-%2").arg(kind).arg(toFolder));
+        QVERIFY(QDir().mkpath(folder));
+        if (fixtures::needsEngine(fixtures::Kind(kind)) && !fixtures::engineLoads())
+            QSKIP("no archive engine here");
+        const QString archive = fixtures::writeArchive(fsPath(folder), fixtures::Kind(kind));
+        QCOMPARE(run({toFolder ? "--extract-to-folder" : "--extract-here", archive}), 0);
+        QVERIFY(
+            holdsTree(toFolder ? folder + QLatin1Char('/') + QFileInfo(archive).completeBaseName() : folder));
+    }
+
+    void quickPackingUnderAFreeName_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("ext");
+        QTest::newRow("kiv") << "--quick-kiv"
+                             << ".kiv";
+        QTest::newRow("zip") << "--quick-zip"
+                             << ".zip";
+    }
+
+    void quickPackingUnderAFreeName() {
+        QFETCH(QString, option);
+        QFETCH(QString, ext);
+        if (ext == ".zip" && !fixtures::engineLoads())
+            QSKIP("no archive engine here");
+        const QString folder = dir.filePath("quick" + ext);
+        kiv::test::writeFile(fsPath(folder + "/photos.2024/a.jpg"), kiv::test::randomBytes(3000));
+        QCOMPARE(run({option, folder + "/photos.2024"}), 0);
+        QVERIFY(QFileInfo(folder + "/photos" + ext).size() > 0);
+        QFile::remove(folder + "/photos" + ext);
+        kiv::test::writeFile(fsPath(folder + "/photos" + ext + ".001"), std::string("x"));
+        QCOMPARE(run({option, folder + "/photos.2024"}), 0);
+        QVERIFY(!QFileInfo::exists(folder + "/photos" + ext));
+        QVERIFY(QFileInfo(folder + "/photos (2)" + ext).size() > 0);
+    }
+
+    void associations() {
+        using namespace kivrel::test;
+        QCOMPARE(run({"--unregister-assoc"}), 0);
+        QCOMPARE(run({"--register-assoc", "zip,,7z,exe"}), 0);
+        QCOMPARE(classesValue("Kivrel.zip\\shell\\Kivrel.ExtractHere\\command"),
+                 QLatin1Char('"') + programPath() + QStringLiteral("\" --extract-here \"%1\""));
+        QCOMPARE(classesValue(".7z"), QStringLiteral("Kivrel.7z"));
+        QVERIFY(!classesKeyExists("Kivrel.exe"));
+        QVERIFY(!classesKeyExists("Kivrel.kiv"));
+        QCOMPARE(run({"--unregister-assoc", "whatever"}), 0);
+        QVERIFY(!classesKeyExists("Kivrel.zip"));
+        QCOMPARE(classesValue(".7z"), QStringLiteral("<none>"));
+        QCOMPARE(run({"--register-assoc", "all"}), 0);
+        for (const QString& ext : kivrel::associableExtensions())
+            QCOMPARE(classesValue(QLatin1Char('.') + ext), QStringLiteral("Kivrel.") + ext);
+        QCOMPARE(run({"--unregister-assoc"}), 0);
+        QVERIFY(!classesKeyExists("*\\shell\\Kivrel.Compress"));
+    }
+
+#ifdef _WIN32
+    // Typed into the running program's dialogs, as a user would.
+    void thePasswordPromptAnsweredAndCancelled() {
+        const QString folder = dir.filePath("password");
+        QVERIFY(QDir().mkpath(folder + "/one") && QDir().mkpath(folder + "/two"));
+        const QString locked = fixtures::writeArchive(fsPath(folder + "/one"), fixtures::Kind::Kiv, "secret");
+        const QString open = fixtures::writeArchive(fsPath(folder + "/two"), fixtures::Kind::Kiv);
+        {
+            ProgramRun program({"--extract-to-folder", locked, open});
+            QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("암호 필요"), "wrong"));
+            QTRY_VERIFY_WITH_TIMEOUT(FindWindowW(nullptr, L"암호 필요") == nullptr, 60000);
+            QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("암호 필요"), "secret"));
+            QCOMPARE(program.exitCode(), 0);
+        }
+        QVERIFY(holdsTree(folder + "/one/plain"));
+        QVERIFY(holdsTree(folder + "/two/plain"));
+
+        QVERIFY(QDir(folder + "/one/plain").removeRecursively() &&
+                QDir(folder + "/two/plain").removeRecursively());
+        ProgramRun program({"--extract-here", locked, open});
+        QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("암호 필요"), {}, true));
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY(!QFileInfo::exists(folder + "/two/docs"));
+    }
+
+    void theNewArchiveDialogAcceptedAndCancelled() {
+        const QString folder = dir.filePath("compress");
+        kiv::test::writeFile(fsPath(folder + "/album/a.txt"), std::string("a"));
+        {
+            ProgramRun program({"--compress", folder + "/album"});
+            QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("새 압축"), {}, true));
+            QCOMPARE(program.exitCode(), 0);
+        }
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+        ProgramRun program({"--compress", folder + "/album"});
+        QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("새 압축"), {}));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+    }
+#endif
+};
+
+QTEST_MAIN(StartupProcessTest)
+#include "startup_process_test.moc"
