@@ -8,7 +8,10 @@
 
 namespace kivrel::test {
 
-ProgramRun::ProgramRun(const QStringList& arguments) {
+ProgramRun::ProgramRun(const QStringList& arguments, const QString& language) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KIVREL_LANG"), language);
+    process_.setProcessEnvironment(environment);
     process_.setProgram(QStringLiteral(KIVREL_PROGRAM));
     process_.setArguments(arguments);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -24,7 +27,9 @@ ProgramRun::~ProgramRun() {
 }
 
 int ProgramRun::exitCode() {
-    process_.waitForFinished(-1);
+    // Bounded, so that a dialog nobody answers fails the test instead of hanging it.
+    if (!process_.waitForFinished(300000))
+        return -3;
     return process_.exitCode();
 }
 
@@ -47,17 +52,33 @@ bool answerWindow(ProgramRun&, const QString& title, const QString& text, bool e
     // The program needs a while to start and to reach its dialog; the test's own timeout bounds it.
     if (!QTest::qWaitFor([&] { return (window = FindWindowW(nullptr, wanted.c_str())) != nullptr; }, 120000))
         return false;
+    // Keys go to the active window: make the dialog that, as a click on it would.
+    const DWORD owner = GetWindowThreadProcessId(window, nullptr);
+    AttachThreadInput(GetCurrentThreadId(), owner, TRUE);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    SetFocus(window);
+    AttachThreadInput(GetCurrentThreadId(), owner, FALSE);
     QTest::qWait(200);  // let the dialog take the keyboard focus before keys arrive
     if (escape) {
         press(window, VK_ESCAPE, 0);
-        return true;
+        return QTest::qWaitFor([&] { return !IsWindow(window); }, 120000);
     }
+    // Characters as the keyboard sends them to the active window.
     for (const QChar c : text) {
-        const SHORT key = VkKeyScanW(c.unicode());
-        press(window, WPARAM(key & 0xFF), c.unicode());
+        INPUT keys[2] = {};
+        for (INPUT& key : keys) {
+            key.type = INPUT_KEYBOARD;
+            key.ki.wScan = c.unicode();
+            key.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, keys, sizeof(INPUT));
     }
+    QTest::qWait(200);
     press(window, VK_RETURN, L'\r');
-    return true;
+    // Answered once the dialog is gone: a dialog asking again is a new window.
+    return QTest::qWaitFor([&] { return !IsWindow(window); }, 120000);
 }
 
 #else

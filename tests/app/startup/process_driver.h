@@ -5,18 +5,17 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace kivrel::test {
 
-// The program under test, started in `folder`; `prepare` may change the process before it starts.
+// The program under test, started in the given interface language.
 class ProgramRun {
   public:
-    explicit ProgramRun(const QStringList& arguments);
+    explicit ProgramRun(const QStringList& arguments, const QString& language = QStringLiteral("ko"));
     ~ProgramRun();
 
     bool started() const { return started_; }
-    // Waits until it ends (without a time limit of its own; the test's timeout is the limit).
+    // Waits until it ends; -3 when it still runs after five minutes.
     int exitCode();
     bool crashed() const { return process_.exitStatus() != QProcess::NormalExit; }
 
@@ -26,8 +25,8 @@ class ProgramRun {
 };
 
 // Windows only: waits until a top-level window with this title belongs to a running program, then
-// types the text and presses Enter (or only presses Escape when escape is set). False when no such
-// window showed while the run lasted.
+// types the text and presses Enter (or only presses Escape when escape is set), and waits until
+// that window is gone. False when no such window showed, or it stayed.
 bool answerWindow(ProgramRun& run, const QString& title, const QString& text, bool escape = false);
 
 }  // namespace kivrel::test

@@ -163,7 +163,6 @@ class StartupProcessTest : public QObject {
         {
             ProgramRun program({"--extract-to-folder", locked, open});
             QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("암호 필요"), "wrong"));
-            QTRY_VERIFY_WITH_TIMEOUT(FindWindowW(nullptr, L"암호 필요") == nullptr, 60000);
             QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("암호 필요"), "secret"));
             QCOMPARE(program.exitCode(), 0);
         }
