@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "any/engine_create.h"
+#include "any/engine_support.h"
 #include "any/format.h"
 #include "common/errors.h"
 #include "common/paths.h"
@@ -59,6 +60,9 @@ CreateResult create(const std::filesystem::path& output, const std::vector<std::
         if (options.password.empty()) {
             throw KivError("header encryption requires a password");
         }
+    }
+    if (kind == Format::Zip) {
+        checkZipPassword(options.password);
     }
     return createWithEngine(kind, output, inputs, options, progress);
 }

@@ -98,6 +98,9 @@ std::vector<std::pair<fs::path, std::string>> filesToAdd(const std::vector<Added
 
 void addFilesWithEngine(const fs::path& archive, const std::string& password, Format kind,
                         const std::vector<AddedInput>& inputs, const ProgressFn& progress) {
+    if (kind == Format::Zip) {
+        checkZipPassword(password);  // the added files are encrypted with it
+    }
     engineGuard([&] {
         const engine::Format format = editFormat(kind);
         engine::ArchiveEditor editor(loadEngine(), archive, format, password);

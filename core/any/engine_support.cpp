@@ -38,6 +38,16 @@ const engine::Library& loadEngine() {
     }
 }
 
+void checkZipPassword(const std::string& password) {
+    for (const char c : password) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7F) {
+            throw KivError(
+                "a zip password can hold only ASCII letters, digits, blanks and symbols (use .7z or .kiv)");
+        }
+    }
+}
+
 void translateEngineError(const engine::Error& error) {
     const std::string message = error.what();
     if (message.find("password") != std::string::npos) {

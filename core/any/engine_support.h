@@ -31,6 +31,10 @@ const engine::Library& loadEngine();
 // "7-Zip engine: " + message.
 [[noreturn]] void translateEngineError(const engine::Error& error);
 
+// The engine encrypts zip entries the traditional way, which takes a password of printable ASCII
+// only; it refuses any other with a bare "invalid argument". kiv::KivError before anything is done.
+void checkZipPassword(const std::string& password);
+
 template <typename Work>
 decltype(auto) engineGuard(Work&& work) {
     try {

@@ -1,4 +1,4 @@
-// kiv a, then kiv x, gives the same tree back in every mode.
+// kiv a, then kiv x, gives the same tree back in every mode and kind of archive.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 struct Mode {
     const char* name;
     std::vector<std::string> options;
-    std::string archive;  // what "x" opens
+    std::string archive;             // what "x" opens
+    std::string target = "out.kiv";  // what "a" writes
 };
 
 class EndToEnd : public testing::TestWithParam<Mode> {};
@@ -30,7 +31,7 @@ TEST_P(EndToEnd, SameTreeBack) {
     test::writeFile(tree / pathFromUtf8("잡음.bin"), test::randomBytes(1'300'000));
     fs::create_directories(tree / pathFromUtf8("빈 폴더") / pathFromUtf8("안쪽"));
 
-    std::vector<std::string> create{"a", "out.kiv", "자료"};
+    std::vector<std::string> create{"a", GetParam().target, "자료"};
     create.insert(create.end(), GetParam().options.begin(), GetParam().options.end());
     const auto created = test::kiv(create, dir.path());
     ASSERT_EQ(created.status, 0) << created.err;
@@ -53,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Mode{"password", {"-p", "비밀 번호"}, "out.kiv"},
                     Mode{"hidden", {"-p", "pw", "--hide"}, "out.kiv"},
                     Mode{"volumes", {"-v", "1", "-m", "store"}, "out.kiv.001"},
-                    Mode{"everything", {"-v", "1", "-p", "pw", "--hide", "-t", "3"}, "out.kiv.001"}),
+                    Mode{"everything", {"-v", "1", "-p", "pw", "--hide", "-t", "3"}, "out.kiv.001"},
+                    // Through the 7-Zip engine, on Windows too.
+                    Mode{"zip", {}, "out.zip", "out.zip"},
+                    Mode{"zipPassword", {"-p", "two words"}, "out.zip", "out.zip"},
+                    Mode{"sevenZip", {"-m", "max"}, "out.7z", "out.7z"},
+                    Mode{"sevenZipHidden", {"-p", "pw", "--hide"}, "out.7z", "out.7z"}),
     [](const testing::TestParamInfo<Mode>& param) { return param.param.name; });
 
 }  // namespace

@@ -97,6 +97,23 @@ TEST(CreateChecks, NamesThatZipCannotHideOrThatNeedAPasswordFailBeforeTheEngine)
     EXPECT_EQ(test::listTree(dir.path()), before);
 }
 
+constexpr const char* kZipPasswordRefused =
+    "a zip password can hold only ASCII letters, digits, blanks and symbols (use .7z or .kiv)";
+
+// The engine's traditional zip encryption takes nothing else and fails with "invalid argument".
+TEST(CreateChecks, AZipPasswordBeyondPrintableAsciiFailsBeforeTheEngine) {
+    test::TempDir dir;
+    test::writeSampleTree(dir / "src");
+    const std::set<std::string> before = test::listTree(dir.path());
+    for (const char* password : {"\xEB\xB9\x84\xEB\xB0\x80", "caf\xC3\xA9", "tab\there"}) {
+        SCOPED_TRACE(password);
+        CreateOptions options;
+        options.password = password;
+        expectKivError([&] { create(dir / "out.zip", {dir / "src"}, options, {}); }, kZipPasswordRefused);
+    }
+    EXPECT_EQ(test::listTree(dir.path()), before);
+}
+
 class CreateWithEngine : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -105,6 +122,23 @@ class CreateWithEngine : public ::testing::Test {
     }
     test::TempDir dir;
 };
+
+TEST_F(CreateWithEngine, EveryPrintableAsciiPasswordWorksForZipAndAnyFor7z) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"out.zip", " ~!\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}\x7F"},
+        {"out.7z", "\xEB\xB9\x84\xEB\xB0\x80 \xEB\xB2\x88\xED\x98\xB8"},
+    };
+    for (const auto& [file, password] : cases) {
+        SCOPED_TRACE(file);
+        CreateOptions options;
+        options.password = password;
+        create(dir / file, {dir / "src"}, options, {});
+        Reader reader(dir / file, password, 0);
+        EXPECT_TRUE(reader.summary().encrypted);
+        reader.extractAll(dir / "x" / file, {});
+        EXPECT_EQ(test::readTree(dir / "x" / file / "src"), test::readTree(dir / "src"));
+    }
+}
 
 TEST_F(CreateWithEngine, AFolderKeepsItsNameAndALoneFileSitsAtTheRoot) {
     for (const char* name : {"out.zip", "out.7z"}) {

@@ -229,6 +229,17 @@ TEST_F(EngineEditSpecial, A7zWithEncryptedNamesKeepsThemEncrypted) {
     EXPECT_TRUE(reader.summary().encrypted);
 }
 
+TEST_F(EngineEditSpecial, FilesAddedToAZipWithAPasswordBeyondAsciiAreRefused) {
+    test::writeSampleTree(dir / "src");
+    const fs::path archive = dir / "a.zip";
+    create(archive, {dir / "src" / "a.txt"}, {}, {});
+    const Bytes original = test::readFile(archive);
+    expectKivError(
+        [&] { addFiles(archive, "\xEB\xB9\x84\xEB\xB0\x80", {dir / "src" / "empty.txt"}, "", {}); },
+        "a zip password can hold only ASCII letters, digits, blanks and symbols (use .7z or .kiv)");
+    EXPECT_EQ(test::readFile(archive), original);
+}
+
 TEST_F(EngineEditSpecial, KindsTheEngineCannotChangeAreRefused) {
     test::writeSampleTree(dir / "src");
     test::runTool(dir / "src", {"tar", "-cf", "../t.tar", "a.txt", "docs"});
