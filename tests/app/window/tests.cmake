@@ -11,6 +11,8 @@ kivrel_add_qt_test(window_open_tests
   LIBS kiv::zlib kiv::bz2)
 kivrel_add_qt_test(window_preferences_tests
   SOURCES window/window_preferences_test.cpp window/modal_answerer.cpp)
+kivrel_add_qt_test(window_update_check_tests
+  SOURCES window/window_update_check_test.cpp window/modal_answerer.cpp)
 kivrel_add_qt_test(window_commands_tests
   SOURCES window/window_commands_test.cpp window/operations_support.cpp ${_window_fixtures}
   LIBS kiv::zlib kiv::bz2)
