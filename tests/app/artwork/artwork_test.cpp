@@ -208,13 +208,27 @@ class ArtworkTest : public QObject {
         QVERIFY(labelTextHeight(QStringLiteral("zip")) > 20);  // the text is drawn in amber
     }
 
+    void labelSizes_data() {
+        // Each extension beside a shorter one of the same letters: with fewer than three characters
+        // the label is drawn at 60 pixels, else at 52, so the same glyphs stand 52/60 as tall.
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("shorter");
+        QTest::newRow("7z") << "7zz"
+                            << "7z";
+        QTest::newRow("zip") << "zip"
+                             << "zi";
+        QTest::newRow("001") << "001"
+                             << "01";
+    }
+
     void labelSizes() {
-        // Fewer than three characters: 60 pixels, else 52.
-        const int two = labelTextHeight(QStringLiteral("7z"));
-        const int three = labelTextHeight(QStringLiteral("zip"));
-        QVERIFY2(two > three, qPrintable(QStringLiteral("%1 %2").arg(two).arg(three)));
-        QCOMPARE(labelTextHeight(QStringLiteral("001")), three);
-        QCOMPARE(labelTextHeight(QStringLiteral("zz")), two);
+        QFETCH(QString, ext);
+        QFETCH(QString, shorter);
+        const double ratio = double(labelTextHeight(ext)) / labelTextHeight(shorter);
+        QVERIFY2(ratio > 0.82 && ratio < 0.91, qPrintable(QString::number(ratio)));
+    }
+
+    void labelIsUpperCased() {
         // Upper-cased: "zip" and "ZIP" are one picture.
         QCOMPARE(typeIconPixmap(48, QStringLiteral("zip")).toImage(),
                  typeIconPixmap(48, QStringLiteral("ZIP")).toImage());
