@@ -1,12 +1,15 @@
-// The progress dialog and the new-archive dialog in both themes, as drawn. With KIVREL_SCREENSHOT_DIR
-// set, each picture is also saved there (to be looked at; they are not compared with stored ones).
+// The progress dialog and the new-archive dialog in both themes and in each language, as drawn. With
+// KIVREL_SCREENSHOT_DIR set, each picture is also saved there (to be looked at; they are not compared
+// with stored ones).
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
+#include "appearance/language.h"
 #include "appearance/settings.h"
 #include "appearance/theme.h"
 #include "dialogs/compress_dialog.h"
@@ -51,19 +54,38 @@ class LookTest : public QObject {
     void themes_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QColor>("dialogBackground");
-        QTest::newRow("light") << "light" << QColor(0xFB, 0xF8, 0xEF);
-        QTest::newRow("dark") << "dark" << QColor(0x26, 0x20, 0x07);
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        const QColor light(0xFB, 0xF8, 0xEF), dark(0x26, 0x20, 0x07);
+        QTest::newRow("light ko") << "light" << light << "ko"
+                                  << "새 압축";
+        QTest::newRow("dark ko") << "dark" << dark << "ko"
+                                 << "새 압축";
+        QTest::newRow("light en") << "light" << light << "en"
+                                  << "New Archive";
+        QTest::newRow("dark en") << "dark" << dark << "en"
+                                 << "New Archive";
+        QTest::newRow("light ja") << "light" << light << "ja"
+                                  << "新規圧縮";
+        QTest::newRow("dark ja") << "dark" << dark << "ja"
+                                 << "新規圧縮";
     }
 
     void themes() {
         QFETCH(QString, theme);
         QFETCH(QColor, dialogBackground);
+        QFETCH(QString, language);
+        QFETCH(QString, title);
         appSettings().setValue(settings_key::theme, theme);
         applyAppearance(qApp);
+        QTranslator translator;
+        loadTranslation(translator, language);
+        QCoreApplication::installTranslator(&translator);
+        const QString shot = theme + QLatin1Char('-') + language;
 
         TaskDialog progress(QStringLiteral("압축 중"), nullptr);
         emit progress.progressed(300 * kMiB, 1000 * kMiB);
-        const QImage progressPicture = picture(progress, QStringLiteral("progress-") + theme);
+        const QImage progressPicture = picture(progress, QStringLiteral("progress-") + shot);
         QVERIFY2(near(progressPicture.pixel(3, 3), dialogBackground),
                  qPrintable(describe(progressPicture.pixel(3, 3))));
         // The bar's chunk is amber in both themes: the left end of a 30% bar.
@@ -74,7 +96,8 @@ class LookTest : public QObject {
                  qPrintable(describe(chunkColour)));
 
         CompressDialog compress({QStringLiteral("C:/data/photos"), QStringLiteral("C:/data/a.txt")}, nullptr);
-        const QImage compressPicture = picture(compress, QStringLiteral("compress-") + theme);
+        QCOMPARE(compress.windowTitle(), title);
+        const QImage compressPicture = picture(compress, QStringLiteral("compress-") + shot);
         QVERIFY2(near(compressPicture.pixel(3, 3), dialogBackground),
                  qPrintable(describe(compressPicture.pixel(3, 3))));
         // The default button (Compress) has the amber gradient in both themes.

@@ -14,5 +14,5 @@ if(WIN32)
     KIV_SHELL_LIBRARY="$<TARGET_FILE:kiv-shell>"
     KIV_PLANTED_REGSVR32="$<TARGET_FILE:kiv_planted_regsvr32>")
   add_dependencies(associations_test kiv-shell kiv_planted_regsvr32)
-  set_tests_properties(associations_test association_dialog_test PROPERTIES RESOURCE_LOCK kivrel_shell_registry)
+  set_property(TEST associations_test association_dialog_test APPEND PROPERTY RESOURCE_LOCK kivrel_shell_registry)
 endif()
