@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "artwork/icon_container.h"
+#include "artwork/image_difference.h"
 #include "artwork/mascot.h"
 #include "artwork/type_icon.h"
 
@@ -52,18 +53,6 @@ int labelTextHeight(const QString& ext) {
                 bottom = qMax(bottom, y);
             }
     return bottom - top + 1;
-}
-
-// The largest difference of one colour channel between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
-                                qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
-        }
-    return largest;
 }
 
 quint16 u16(const QByteArray& bytes, int offset) {

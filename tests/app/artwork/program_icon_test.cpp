@@ -4,29 +4,12 @@
 
 #include <QImage>
 #include <QTest>
-#include <algorithm>
+#include <QtEndian>
 
+#include "artwork/image_difference.h"
 #include "artwork/mascot.h"
 
 namespace {
-
-#pragma pack(push, 2)
-struct GroupHeader {
-    WORD reserved;
-    WORD type;
-    WORD count;
-};
-struct GroupEntry {
-    BYTE width;
-    BYTE height;
-    BYTE colourCount;
-    BYTE reserved;
-    WORD planes;
-    WORD bitCount;
-    DWORD bytes;
-    WORD id;
-};
-#pragma pack(pop)
 
 // A program's resources, read as data (nothing of it runs).
 class ResourceFile {
@@ -56,17 +39,6 @@ class ResourceFile {
     HMODULE module;
 };
 
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
-                                qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
-        }
-    return largest;
-}
-
 }  // namespace
 
 class ProgramIconTest : public QObject {
@@ -83,21 +55,22 @@ class ProgramIconTest : public QObject {
         QFETCH(QString, program);
         const ResourceFile file(reinterpret_cast<const wchar_t*>(program.utf16()));
         QVERIFY2(file.isOpen(), qPrintable(program));
+        // The group: reserved, type 1, count, then 14 bytes per image (width, height, colours,
+        // reserved, planes, bits per pixel, byte length, resource id).
         const QByteArray group = file.bytes(RT_GROUP_ICON, 1);
-        QVERIFY(group.size() >= int(sizeof(GroupHeader)));
-        const auto* header = reinterpret_cast<const GroupHeader*>(group.constData());
-        QCOMPARE(header->type, WORD(1));
-        QCOMPARE(header->count, WORD(5));
-        QCOMPARE(group.size(), int(sizeof(GroupHeader) + 5 * sizeof(GroupEntry)));
-        const auto* entries = reinterpret_cast<const GroupEntry*>(group.constData() + sizeof(GroupHeader));
+        const auto u16 = [&](int offset) { return qFromLittleEndian<quint16>(group.constData() + offset); };
+        QCOMPARE(group.size(), 6 + 5 * 14);
+        QCOMPARE(u16(2), quint16(1));
+        QCOMPARE(u16(4), quint16(5));
         const int sizes[] = {16, 24, 32, 48, 256};
         for (int i = 0; i < 5; ++i) {
             const int size = sizes[i];
-            QCOMPARE(int(entries[i].width), size % 256);
-            QCOMPARE(int(entries[i].height), size % 256);
-            QCOMPARE(entries[i].bitCount, WORD(32));
-            const QByteArray png = file.bytes(RT_ICON, entries[i].id);
-            QCOMPARE(png.size(), int(entries[i].bytes));
+            const int entry = 6 + 14 * i;
+            QCOMPARE(int(quint8(group[entry])), size % 256);
+            QCOMPARE(int(quint8(group[entry + 1])), size % 256);
+            QCOMPARE(u16(entry + 6), quint16(32));
+            const QByteArray png = file.bytes(RT_ICON, u16(entry + 12));
+            QCOMPARE(png.size(), int(qFromLittleEndian<quint32>(group.constData() + entry + 8)));
             QVERIFY(png.startsWith("\x89PNG"));
             const QImage image = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(image.size(), QSize(size, size));
