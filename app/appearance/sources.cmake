@@ -1,4 +1,5 @@
 list(APPEND KIVREL_APP_SOURCES
+  appearance/default_button.cpp
   appearance/language.cpp
   appearance/settings.cpp
   appearance/style_sheets.cpp

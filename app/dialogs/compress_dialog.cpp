@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "appearance/default_button.h"
 #include "dialogs/tool_button.h"
 
 namespace {
@@ -113,7 +114,7 @@ CompressDialog::CompressDialog(const QStringList& files, QWidget* parent) : QDia
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setText(tr("압축"));
-    ok->setDefault(true);
+    kivrel::makeDefaultButton(ok);
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("취소"));
     layout->addWidget(buttons);
 

@@ -105,6 +105,12 @@ class LookTest : public QObject {
         const QRgb okColour = compressPicture.pixel(ok->mapTo(&compress, QPoint(6, ok->height() / 2)));
         QVERIFY2(qRed(okColour) > 230 && qGreen(okColour) > 160 && qBlue(okColour) < 100,
                  qPrintable(describe(okColour)));
+        // Its bold text fits inside the sheet's padding of 18 pixels a side.
+        QFont bold = ok->font();
+        bold.setWeight(QFont::Bold);
+        const int textWidth = QFontMetrics(bold).horizontalAdvance(ok->text());
+        QVERIFY2(ok->width() >= textWidth + 2 * 18,
+                 qPrintable(QStringLiteral("%1 %2").arg(ok->width()).arg(textWidth)));
     }
 };
 
