@@ -22,6 +22,7 @@ rest=(
   dpkg-dev autoconf automake libtool
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xauth
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   p7zip-full zip unzip tar gzip bzip2 xz-utils zstd genisoimage gcab wimtools unalz unar
   qt6-image-formats-plugins fonts-nanum imagemagick librsvg2-bin
   clang-format

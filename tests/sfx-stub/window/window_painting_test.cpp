@@ -352,5 +352,34 @@ TEST_F(WindowPainting, UnplayableVideoFallsBackToThePictureAndLeavesNoFile) {
     EXPECT_TRUE(onlyTheLeftover());
 }
 
+#ifdef KIV_BACKGROUND_CLIP
+// Two runs of one installer at once, each playing the video from a file of its own. (Closing a
+// playing window is left out here: Wine's media player does not return from Shutdown; the file's
+// removal is shown without a player above and by the video file's own tests.)
+TEST_F(WindowPainting, PlayingVideoHasAFileOfItsOwnPerRun) {
+    SfxBuildOptions o = options();
+    const Bytes clip = readFile(KIV_BACKGROUND_CLIP);
+    o.bgVideo = asset("intro.mp4", clip);
+    const fs::path program = build(o);
+    Installer first(program, environment());
+    if (!first.controlAt(L"Static", 0, 0)) {
+        GTEST_SKIP() << "the media player cannot open the video here";
+    }
+    Installer second(program, environment());
+    for (const Installer* installer : {&first, &second}) {
+        HWND video = installer->controlAt(L"Static", 0, 0);
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(installer->place(video), (ControlPlace{0, 0, kWidth, kHeader}));
+        EXPECT_TRUE(Installer::visible(video));
+    }
+    const std::vector<fs::path> files{fs::directory_iterator(tempFolder()), fs::directory_iterator()};
+    ASSERT_EQ(files.size(), 2u);
+    for (const fs::path& file : files) {
+        EXPECT_EQ(readFile(file), clip) << file.string();
+        EXPECT_EQ(file.extension(), ".mp4");
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace kiv::test
