@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "appearance/default_button.h"
 #include "artwork/type_icon.h"
 #include "associations/associations.h"
 #include "window/main_window.h"
@@ -67,7 +68,7 @@ void MainWindow::showAssociationDialog() {
     auto* buttons = new QDialogButtonBox;
     layout->addWidget(buttons);
     QPushButton* apply = buttons->addButton(tr("적용"), QDialogButtonBox::AcceptRole);
-    apply->setDefault(true);
+    kivrel::makeDefaultButton(apply);
     QPushButton* removeAll = buttons->addButton(tr("연결 모두 해제"), QDialogButtonBox::ResetRole);
     buttons->addButton(QDialogButtonBox::Cancel)->setText(tr("취소"));
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

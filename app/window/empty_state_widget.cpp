@@ -10,6 +10,7 @@
 #include <QtMath>
 #include <memory>
 
+#include "appearance/default_button.h"
 #include "artwork/mascot.h"
 
 namespace {
@@ -63,7 +64,7 @@ EmptyStateWidget::EmptyStateWidget(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* open = new QPushButton(tr("압축 파일 열기"), this);
-    open->setDefault(true);
+    kivrel::makeDefaultButton(open);
     open->setCursor(Qt::PointingHandCursor);
     buttons->addWidget(open);
     buttons->addSpacing(8);
