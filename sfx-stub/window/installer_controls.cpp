@@ -9,8 +9,6 @@ namespace kiv::stub {
 
 namespace {
 
-constexpr int kTextBuffer = 2048;
-
 struct Place {
     int x, y, width, height;
 };
@@ -91,9 +89,15 @@ InstallerControls createInstallerControls(HWND window, const InstallerConfig& co
 }
 
 std::wstring controlText(HWND control) {
-    wchar_t buffer[kTextBuffer] = {};
-    const int length = GetWindowTextW(control, buffer, kTextBuffer);
-    return std::wstring(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+    // Whole, however long: a folder cut at a fixed length would be another, shorter folder.
+    const int length = GetWindowTextLengthW(control);
+    if (length <= 0) {
+        return {};
+    }
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(control, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return text;
 }
 
 bool isTicked(HWND checkBox) {

@@ -32,7 +32,7 @@ struct InstallerControls {
 InstallerControls createInstallerControls(HWND window, const InstallerConfig& config,
                                           const InstallerLayout& layout, const std::wstring& licenseText);
 
-// The text of a control, read through a buffer of 2,048 characters (longer text is cut there).
+// The whole text of a control.
 std::wstring controlText(HWND control);
 
 // Whether a check box exists and is ticked.

@@ -298,6 +298,28 @@ TEST_F(WindowControls, FailureThenTypedFolderThenRunProgramOnClose) {
               "\"" + (literal / "app.exe").string() + "\"\n" + literal.string() + "\n");
 }
 
+// A folder longer than any fixed buffer is used whole, never cut to a shorter folder of its own.
+TEST_F(WindowControls, LongTypedFolderIsNotCutShort) {
+    Installer installer(build(appOptions()), environment());
+    fs::path folder = dir.path();
+    while (folder.wstring().size() < 2300) {
+        folder /= std::string(150, 'd');
+    }
+    const std::wstring typed = folder.wstring();
+    const fs::path cut = typed.substr(0, 2047);  // where a 2,048-character buffer would end
+    HWND status = statusLine(installer, 400);
+    Installer::type(folderBox(installer, 250), typed);
+    Installer::click(installer.control(kInstallButton));
+    ASSERT_TRUE(waitUntil([&] {
+        const std::wstring now = Installer::text(status);
+        return now == kStatusDone || now.starts_with(L"설치 실패: ");
+    }));
+    EXPECT_FALSE(fs::exists(cut / "readme.txt"));
+    if (Installer::text(status) == kStatusDone) {
+        EXPECT_EQ(readFile(folder / "readme.txt"), (Bytes{'h', 'i'}));
+    }
+}
+
 TEST_F(WindowControls, UntickedRunProgramStaysUnstarted) {
     SfxBuildOptions options = appOptions();
     options.run = "app.exe";
