@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "any/entry.h"
+#include "common/entry.h"
 #include "common/progress.h"
 
 namespace kiv::cli {

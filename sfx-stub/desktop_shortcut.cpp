@@ -5,13 +5,13 @@
 #include <shobjidl.h>
 #include <windows.h>
 
-#include "engine/com_ptr.h"
+#include "common/com_ptr.h"
 #include "file_names.h"
 
 namespace kiv::stub {
 namespace {
 
-using kiv::engine::ComPtr;
+using kiv::ComPtr;
 
 std::filesystem::path desktopFolder() {
     PWSTR folder = nullptr;

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "any/entry.h"
 #include "any/reader.h"
+#include "common/entry.h"
 #include "jobs/job.h"
 
 class QDragEnterEvent;

@@ -11,8 +11,8 @@
 #include "alz/zip_crypto.h"
 #include "common/entry_selection.h"
 #include "common/errors.h"
+#include "common/output_file.h"
 #include "common/paths.h"
-#include "kiv/output_file.h"
 
 namespace kiv {
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "any/entry.h"
+#include "common/destination_tree.h"
+#include "common/entry.h"
 #include "common/progress.h"
-#include "kiv/destination_tree.h"
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-list(APPEND KIV_CORE_SOURCES
+kiv_core_folder(kiv_alz alz
   alz/alz_extract.cpp
   alz/alz_open.cpp
   alz/alz_parse.cpp
@@ -6,3 +6,4 @@ list(APPEND KIV_CORE_SOURCES
   alz/dos_time.cpp
   alz/entry_decoder.cpp
   alz/zip_crypto.cpp)
+target_link_libraries(kiv_alz PUBLIC kiv_common PRIVATE kiv::zlib kiv::bz2)

@@ -5,9 +5,9 @@
 
 #include "any/backend.h"
 #include "any/engine_support.h"
+#include "common/output_file.h"
 #include "engine/archive_reader.h"
 #include "engine/item_name.h"
-#include "kiv/output_file.h"
 
 namespace kiv::any {
 namespace {

@@ -6,8 +6,8 @@
 #include "any/kiv_rebuild.h"
 #include "common/errors.h"
 #include "common/exclusive_files.h"
+#include "common/output_file.h"
 #include "common/paths.h"
-#include "kiv/output_file.h"
 
 namespace kiv::any {
 namespace fs = std::filesystem;

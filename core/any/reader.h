@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "any/entry.h"
 #include "any/format.h"
+#include "common/entry.h"
 #include "common/progress.h"
 
 namespace kiv::any {

@@ -1,4 +1,4 @@
-list(APPEND KIV_CORE_SOURCES
+kiv_core_folder(kiv_any any
   any/alz_backend.cpp
   any/copy_replacing.cpp
   any/create.cpp
@@ -13,3 +13,4 @@ list(APPEND KIV_CORE_SOURCES
   any/kiv_rebuild.cpp
   any/reader.cpp
   any/staging_folder.cpp)
+target_link_libraries(kiv_any PUBLIC kiv_container kiv_alz kiv_engine)

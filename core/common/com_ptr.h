@@ -1,9 +1,9 @@
-// Owning reference to an engine interface: one Release for every reference held.
+// Owning reference to a COM interface, the engine's or the system's: one Release per reference.
 #pragma once
 
 #include <utility>
 
-namespace kiv::engine {
+namespace kiv {
 
 template <typename T>
 class ComPtr {
@@ -54,4 +54,4 @@ ComPtr<T> makeCom(Args&&... args) {
     return ComPtr<T>(new T(std::forward<Args>(args)...));
 }
 
-}  // namespace kiv::engine
+}  // namespace kiv

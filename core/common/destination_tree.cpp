@@ -1,10 +1,10 @@
-#include "kiv/destination_tree.h"
+#include "common/destination_tree.h"
 
 #include <system_error>
 
 #include "common/errors.h"
-#include "kiv/link_status.h"
-#include "kiv/output_file.h"
+#include "common/link_status.h"
+#include "common/output_file.h"
 
 namespace kiv {
 namespace fs = std::filesystem;

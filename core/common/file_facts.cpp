@@ -1,6 +1,6 @@
-#include "kiv/file_facts.h"
+#include "common/file_facts.h"
 
-#include "kiv/file_times.h"
+#include "common/file_times.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // Modification times of files and folders, in milliseconds since 1970-01-01 UTC. On Windows the
 // C runtime behind std::filesystem keeps only seconds and cannot touch folders, so the Win32 calls
 // are used there directly.
-#include "kiv/file_times.h"
+#include "common/file_times.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "kiv/link_status.h"
+#include "common/link_status.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "kiv/output_file.h"
+#include "common/output_file.h"
 
 #include <algorithm>
 #include <system_error>

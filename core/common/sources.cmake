@@ -1,7 +1,11 @@
-list(APPEND KIV_READER_SOURCES
-  common/paths.cpp
-  common/utf8.cpp)
-# Writing beside a file and replacing it in one step, private folders: what the writers need.
-list(APPEND KIV_CORE_SOURCES
+kiv_core_folder(kiv_common common
+  common/destination_tree.cpp
   common/exclusive_files.cpp
-  common/replacement_file.cpp)
+  common/file_facts.cpp
+  common/file_times.cpp
+  common/link_status.cpp
+  common/output_file.cpp
+  common/paths.cpp
+  common/replacement_file.cpp
+  common/utf8.cpp
+  common/volume_names.cpp)

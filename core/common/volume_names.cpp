@@ -1,4 +1,4 @@
-#include "kiv/volume_names.h"
+#include "common/volume_names.h"
 
 #include <string>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/com_ptr.h"
 #include "engine/archive_handler.h"
 #include "engine/archive_item.h"
-#include "engine/com_ptr.h"
 
 namespace kiv::engine {
 

@@ -7,10 +7,10 @@
 #include "common/exclusive_files.h"
 #include "common/paths.h"
 #include "common/replacement_file.h"
+#include "common/volume_names.h"
 #include "engine/archive_out_stream.h"
 #include "engine/error.h"
 #include "engine/update_callback.h"
-#include "kiv/volume_names.h"
 
 namespace kiv::engine {
 namespace fs = std::filesystem;

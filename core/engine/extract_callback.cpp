@@ -1,12 +1,12 @@
 #include "engine/extract_callback.h"
 
 #include "common/errors.h"
+#include "common/file_times.h"
 #include "common/paths.h"
 #include "engine/error.h"
 #include "engine/item_name.h"
 #include "engine/open_callback.h"
 #include "engine/result_text.h"
-#include "kiv/file_times.h"
 
 namespace kiv::engine {
 namespace fs = std::filesystem;

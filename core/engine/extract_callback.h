@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/com_ptr.h"
+#include "common/destination_tree.h"
 #include "engine/archive_handler.h"
 #include "engine/archive_item.h"
 #include "engine/com_object.h"
-#include "engine/com_ptr.h"
 #include "engine/file_streams.h"
-#include "kiv/destination_tree.h"
 
 namespace kiv::engine {
 

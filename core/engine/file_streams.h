@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "common/output_file.h"
 #include "engine/com_object.h"
-#include "kiv/output_file.h"
 
 namespace kiv::engine {
 

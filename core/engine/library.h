@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/com_ptr.h"
 #include "engine/com.h"
-#include "engine/com_ptr.h"
 #include "engine/platform.h"
 #include "engine/strings.h"
 

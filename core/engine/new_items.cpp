@@ -3,10 +3,10 @@
 #include <system_error>
 
 #include "common/errors.h"
+#include "common/file_times.h"
+#include "common/link_status.h"
 #include "common/paths.h"
 #include "engine/platform.h"
-#include "kiv/file_times.h"
-#include "kiv/link_status.h"
 
 namespace kiv::engine {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-set(_kiv_engine_sources
+kiv_core_folder(kiv_engine engine
   engine/archive_editor.cpp
   engine/archive_out_stream.cpp
   engine/archive_reader.cpp
@@ -15,10 +15,10 @@ set(_kiv_engine_sources
   engine/strings.cpp
   engine/update_callback.cpp
   engine/write_settings.cpp)
-list(APPEND KIV_CORE_SOURCES ${_kiv_engine_sources})
+target_link_libraries(kiv_engine PUBLIC kiv_common PRIVATE ${CMAKE_DL_LIBS})
 
 # The engine's objects are of the engine's own classes, which our interface declarations only
 # describe: the undefined-behaviour sanitizer's dynamic type check cannot know them.
 if(KIV_SANITIZE MATCHES "undefined")
-  set_source_files_properties(${_kiv_engine_sources} PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
+  target_compile_options(kiv_engine PRIVATE -fno-sanitize=vptr)
 endif()

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/com_ptr.h"
+#include "common/com_ptr.h"
 #include "engine/error.h"
 #include "engine/result_text.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
-#include "kiv/volume_names.h"
+#include "common/volume_names.h"
 
 namespace kiv {
 namespace {

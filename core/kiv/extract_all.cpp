@@ -5,13 +5,13 @@
 #include <optional>
 #include <thread>
 
+#include "common/destination_tree.h"
 #include "common/errors.h"
+#include "common/file_times.h"
+#include "common/output_file.h"
 #include "common/paths.h"
 #include "kiv/buffer_pool.h"
-#include "kiv/destination_tree.h"
-#include "kiv/file_times.h"
 #include "kiv/hash.h"
-#include "kiv/output_file.h"
 #include "kiv/pipeline.h"
 #include "kiv/reader_impl.h"
 #include "kiv/thread_pool.h"

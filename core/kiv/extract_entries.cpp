@@ -3,13 +3,13 @@
 #include <optional>
 #include <set>
 
+#include "common/destination_tree.h"
 #include "common/entry_selection.h"
 #include "common/errors.h"
+#include "common/file_times.h"
+#include "common/output_file.h"
 #include "common/paths.h"
-#include "kiv/destination_tree.h"
-#include "kiv/file_times.h"
 #include "kiv/hash.h"
-#include "kiv/output_file.h"
 #include "kiv/reader_impl.h"
 
 namespace kiv {

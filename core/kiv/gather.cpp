@@ -3,13 +3,13 @@
 #include <system_error>
 
 #include "common/errors.h"
+#include "common/file_facts.h"
+#include "common/file_times.h"
+#include "common/link_status.h"
 #include "common/paths.h"
 #include "common/utf8.h"
-#include "kiv/file_facts.h"
-#include "kiv/file_times.h"
+#include "common/volume_names.h"
 #include "kiv/format.h"
-#include "kiv/link_status.h"
-#include "kiv/volume_names.h"
 
 namespace kiv {
 namespace fs = std::filesystem;

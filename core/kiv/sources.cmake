@@ -1,21 +1,23 @@
-list(APPEND KIV_READER_SOURCES
+# The reader side, which the installer stub links, and the writer on top of it.
+kiv_core_folder(kiv_container_reader kiv
   kiv/archive_in.cpp
   kiv/codec.cpp
   kiv/crypto.cpp
-  kiv/destination_tree.cpp
   kiv/extract_all.cpp
   kiv/extract_entries.cpp
-  kiv/file_times.cpp
   kiv/format.cpp
   kiv/hash.cpp
-  kiv/link_status.cpp
-  kiv/output_file.cpp
   kiv/reader.cpp
-  kiv/thread_pool.cpp
-  kiv/volume_names.cpp)
-list(APPEND KIV_CORE_SOURCES
+  kiv/thread_pool.cpp)
+target_link_libraries(kiv_container_reader
+  PUBLIC kiv_common Threads::Threads
+  PRIVATE kiv::xxhash kiv::zstd kiv::lzma kiv::sodium)
+
+kiv_core_folder(kiv_container kiv
   kiv/archive_out.cpp
-  kiv/file_facts.cpp
   kiv/gather.cpp
   kiv/input_file.cpp
   kiv/writer.cpp)
+target_link_libraries(kiv_container
+  PUBLIC kiv_container_reader
+  PRIVATE kiv::xxhash kiv::zstd kiv::lzma kiv::sodium)

@@ -1,11 +1,13 @@
-# The payload reader is portable and goes into kiv_reader, which the installer stub links; the
+# The payload reader is portable and part of kiv_reader, which the installer stub links; the
 # builder needs the writer side and libsodium's SHA-256.
-list(APPEND KIV_READER_SOURCES
+kiv_core_folder(kiv_sfx_reader sfx
   sfx/metadata_text.cpp
   sfx/resource_table.cpp
   sfx/sfx_payload.cpp
   sfx/sfx_trailer.cpp)
-list(APPEND KIV_CORE_SOURCES
+target_link_libraries(kiv_sfx_reader PUBLIC kiv_common)
+
+kiv_core_folder(kiv_sfx sfx
   sfx/build_sfx.cpp
   sfx/compose_metadata.cpp
   sfx/embeddable_archive.cpp
@@ -15,3 +17,4 @@ list(APPEND KIV_CORE_SOURCES
   sfx/staged_output.cpp
   sfx/stream_copy.cpp
   sfx/web_download.cpp)
+target_link_libraries(kiv_sfx PUBLIC kiv_sfx_reader kiv_container PRIVATE kiv::sodium)

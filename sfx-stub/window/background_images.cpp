@@ -2,7 +2,7 @@
 
 #include <shlwapi.h>
 
-#include "engine/com_ptr.h"
+#include "common/com_ptr.h"
 
 namespace kiv::stub {
 
@@ -14,7 +14,7 @@ BackgroundImages loadBackgroundImages(const GdiPlus& api, std::vector<std::vecto
         }
         loaded.bytes.push_back(std::move(bytes));
         const std::vector<std::uint8_t>& kept = loaded.bytes.back();
-        kiv::engine::ComPtr<IStream> stream;
+        kiv::ComPtr<IStream> stream;
         *stream.receive() = SHCreateMemStream(kept.data(), static_cast<UINT>(kept.size()));
         if (!stream) {
             continue;

@@ -61,7 +61,7 @@ bool BackgroundVideo::start(HWND window, const InstallerLayout& layout,
     if (!videoWindow) {
         return false;
     }
-    kiv::engine::ComPtr<IMFPMediaPlayer> player;
+    kiv::ComPtr<IMFPMediaPlayer> player;
     const HRESULT created =
         createPlayer(file.path().c_str(), TRUE, 0, &callback_, videoWindow, player.receive());
     if (FAILED(created) || !player) {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/com_ptr.h"
+#include "common/com_ptr.h"
 #include "system_library.h"
 #include "window/installer_layout.h"
 #include "window/video_file.h"
@@ -61,7 +61,7 @@ class BackgroundVideo {
     std::optional<SystemLibrary> library_;  // stays loaded while the player may run
     VideoFile file_;
     HWND videoWindow_ = nullptr;
-    kiv::engine::ComPtr<IMFPMediaPlayer> player_;
+    kiv::ComPtr<IMFPMediaPlayer> player_;
     PlayerCallback callback_;
 };
 

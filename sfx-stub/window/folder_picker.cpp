@@ -2,12 +2,12 @@
 
 #include <shobjidl.h>
 
-#include "engine/com_ptr.h"
+#include "common/com_ptr.h"
 
 namespace kiv::stub {
 
 std::optional<std::wstring> pickFolder(HWND owner) {
-    kiv::engine::ComPtr<IFileOpenDialog> dialog;
+    kiv::ComPtr<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
                                 dialog.receiveVoid()))) {
         return std::nullopt;
@@ -18,7 +18,7 @@ std::optional<std::wstring> pickFolder(HWND owner) {
     if (dialog->Show(owner) != S_OK) {
         return std::nullopt;
     }
-    kiv::engine::ComPtr<IShellItem> item;
+    kiv::ComPtr<IShellItem> item;
     if (FAILED(dialog->GetResult(item.receive())) || !item) {
         return std::nullopt;
     }

@@ -4,9 +4,9 @@
 #include <regex>
 #include <set>
 
+#include "common/file_times.h"
 #include "common/paths.h"
 #include "console_output.h"
-#include "kiv/file_times.h"
 #include "kiv/writer.h"
 #include "platform.h"
 #include "support/files.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/com_ptr.h"
+#include "common/com_ptr.h"
 #include "install_engine.h"
 #include "installer_text.h"
 #include "sfx/sha256_file.h"
@@ -20,7 +20,7 @@
 namespace kiv::test {
 namespace {
 
-using kiv::engine::ComPtr;
+using kiv::ComPtr;
 using namespace kiv::stub;
 
 struct Posted {

@@ -8,10 +8,10 @@
 
 #include "any/reader.h"
 #include "common/errors.h"
+#include "common/file_times.h"
 #include "common/paths.h"
 #include "engine_presence.h"
 #include "fixture_writers.h"
-#include "kiv/file_times.h"
 #include "sample_tree.h"
 #include "support/files.h"
 #include "support/temp_dir.h"

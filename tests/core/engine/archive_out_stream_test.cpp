@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "common/com_ptr.h"
 #include "common/errors.h"
 #include "engine/archive_out_stream.h"
-#include "engine/com_ptr.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 #include "support/tree.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/com_ptr.h"
 #include "engine/com_object.h"
-#include "engine/com_ptr.h"
 
 namespace kiv::engine {
 namespace {

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "common/errors.h"
+#include "common/file_times.h"
 #include "common/paths.h"
-#include "kiv/file_times.h"
+#include "common/volume_names.h"
 #include "kiv/hash.h"
 #include "kiv/reader.h"
-#include "kiv/volume_names.h"
 #include "kiv/writer.h"
 #include "support/files.h"
 #include "support/resource_limit.h"

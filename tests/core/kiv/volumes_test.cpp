@@ -2,9 +2,9 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/volume_names.h"
 #include "kiv/archive_in.h"
 #include "kiv/archive_out.h"
-#include "kiv/volume_names.h"
 #include "support/files.h"
 #include "support/resource_limit.h"
 #include "support/temp_dir.h"

@@ -11,11 +11,11 @@
 #include "common/errors.h"
 #include "common/little_endian.h"
 #include "common/paths.h"
+#include "common/volume_names.h"
 #include "kiv/codec.h"
 #include "kiv/format.h"
 #include "kiv/hash.h"
 #include "kiv/reader.h"
-#include "kiv/volume_names.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
