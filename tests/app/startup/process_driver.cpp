@@ -44,13 +44,38 @@ void press(HWND window, WPARAM key, wchar_t character) {
     PostMessageW(window, WM_KEYUP, key, LPARAM(0xC0000001));
 }
 
+// A visible top-level window of that process with exactly this title; other programs (other tests
+// running at the same time) may show windows of the same title.
+HWND findWindow(qint64 processId, const std::wstring& title) {
+    struct Search {
+        DWORD processId;
+        const std::wstring& title;
+        HWND found = nullptr;
+    } search{DWORD(processId), title};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t text[256] = {};
+            GetWindowTextW(window, text, 256);
+            if (owner == s.processId && IsWindowVisible(window) && s.title == text) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace
 
-bool answerWindow(ProgramRun&, const QString& title, const QString& text, bool escape) {
+bool answerWindow(ProgramRun& run, const QString& title, const QString& text, bool escape) {
     const std::wstring wanted = title.toStdWString();
     HWND window = nullptr;
     // The program needs a while to start and to reach its dialog; the test's own timeout bounds it.
-    if (!QTest::qWaitFor([&] { return (window = FindWindowW(nullptr, wanted.c_str())) != nullptr; }, 120000))
+    if (!QTest::qWaitFor([&] { return (window = findWindow(run.processId(), wanted)) != nullptr; }, 120000))
         return false;
     // Keys go to the active window: make the dialog that, as a click on it would.
     const DWORD owner = GetWindowThreadProcessId(window, nullptr);

@@ -15,6 +15,7 @@ class ProgramRun {
     ~ProgramRun();
 
     bool started() const { return started_; }
+    qint64 processId() const { return process_.processId(); }
     // Waits until it ends; -3 when it still runs after five minutes.
     int exitCode();
     bool crashed() const { return process_.exitStatus() != QProcess::NormalExit; }
@@ -24,7 +25,7 @@ class ProgramRun {
     bool started_ = false;
 };
 
-// Windows only: waits until a top-level window with this title belongs to a running program, then
+// Windows only: waits until the program shows a top-level window with this title, then
 // types the text and presses Enter (or only presses Escape when escape is set), and waits until
 // that window is gone. False when no such window showed, or it stayed.
 bool answerWindow(ProgramRun& run, const QString& title, const QString& text, bool escape = false);
