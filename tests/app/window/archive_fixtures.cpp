@@ -1,5 +1,7 @@
 #include "window/archive_fixtures.h"
 
+#include <QDir>
+
 #include "any/create.h"
 #include "any/engine_support.h"
 #include "common/errors.h"
@@ -32,8 +34,9 @@ QString created(const std::filesystem::path& folder, const char* name, const std
 }  // namespace
 
 QString qpath(const std::filesystem::path& path) {
+    // Qt's own form, '/' separators, as file dialogs and dropped URLs give paths to the window.
 #ifdef _WIN32
-    return QString::fromStdWString(path.wstring());
+    return QDir::fromNativeSeparators(QString::fromStdWString(path.wstring()));
 #else
     return QString::fromStdString(path.string());
 #endif
