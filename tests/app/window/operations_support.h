@@ -7,7 +7,16 @@
 #include <map>
 #include <string>
 
+#include "window/archive_fixtures.h"
 #include "window/modal_answerer.h"
+
+// Skips the test where the kind needs the 7-Zip engine and it does not load.
+#define SKIP_WITHOUT_ENGINE(kind)                                      \
+    do {                                                               \
+        if (fixtures::needsEngine(kind) && !fixtures::engineLoads()) { \
+            QSKIP("no 7-Zip engine in this environment");              \
+        }                                                              \
+    } while (false)
 
 namespace ops {
 

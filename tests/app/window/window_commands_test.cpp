@@ -28,18 +28,17 @@ Q_DECLARE_METATYPE(Kind)
 
 namespace {
 
-#define SKIP_WITHOUT_ENGINE(kind)                                      \
-    do {                                                               \
-        if (fixtures::needsEngine(kind) && !fixtures::engineLoads()) { \
-            QSKIP("no 7-Zip engine in this environment");              \
-        }                                                              \
-    } while (false)
-
 #define CHECK_ANSWERED(answerer)                                                                 \
     do {                                                                                         \
         QVERIFY2((answerer).unexpected.isEmpty(), qPrintable((answerer).unexpected.join("; "))); \
         QVERIFY((answerer).allAnswered());                                                       \
     } while (false)
+
+#ifdef _WIN32
+const QString kBlanked = QStringLiteral(" b.txt");
+#else
+const QString kBlanked = QStringLiteral(" b.txt ");
+#endif
 
 const std::string kA = std::string(reinterpret_cast<const char*>(kiv::test::textBytes(1536).data()), 1536);
 
@@ -335,9 +334,10 @@ class WindowCommandsTest : public QObject {
         CHECK_ANSWERED(answerer);
         QCOMPARE(ops::fileBytes(archive), before);
 
-        // The answer goes as typed, blanks included; the view stays in docs.
+        // The answer goes as typed, blanks included; the view stays in docs. (Windows drops a
+        // trailing blank from a file name, so there the core refuses such a name.)
         QString title, label;
-        answerer.expect(answerText(" b.txt ", &title, &label));
+        answerer.expect(answerText(kBlanked, &title, &label));
         window.renameSelected();
         CHECK_ANSWERED(answerer);
         QCOMPARE(title, QStringLiteral("이름 바꾸기"));
@@ -345,7 +345,7 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(probe.currentFolder(), QStringLiteral("docs"));
         Contents back = ops::readBack(archive);
         QVERIFY(back.count("docs/a.txt") == 0);
-        QCOMPARE(back.at("docs/ b.txt "), kA);
+        QCOMPARE(back.at("docs/" + kBlanked.toStdString()), kA);
 
         // Renaming the folder being shown: the view returns to the root.
         window.showFolder("", true);
@@ -355,7 +355,7 @@ class WindowCommandsTest : public QObject {
         CHECK_ANSWERED(answerer);
         QCOMPARE(probe.currentFolder(), QString());
         back = ops::readBack(archive);
-        QCOMPARE(back.at("papers/ b.txt "), kA);
+        QCOMPARE(back.at("papers/" + kBlanked.toStdString()), kA);
     }
 
     void openOneEntry_data() { addKinds(); }
@@ -376,6 +376,7 @@ class WindowCommandsTest : public QObject {
     }
 
     void editsRefusedWhereTheKindCannotChange() {
+        SKIP_WITHOUT_ENGINE(Kind::Tar);
         QTemporaryDir dir;
         MainWindow window;
         window.openArchive(fixtures::writeArchive(ops::fsPath(dir.path()), Kind::Tar));

@@ -28,6 +28,8 @@
 
 using fixtures::Kind;
 
+Q_DECLARE_METATYPE(Kind)
+
 namespace {
 
 struct Drag {
@@ -101,7 +103,7 @@ class WindowSurfaceTest : public QObject {
         kiv::test::writeFile(root / "plain.txt", std::string("plain"));
         kiv::test::writeFile(root / "folder" / "inside.txt", std::string("inside"));
         kiv::test::writeFile(root / "other" / "second.txt", std::string("second"));
-        dropped = fixtures::writeArchive(root / "dropped", Kind::Zip);
+        dropped = fixtures::writeArchive(root / "dropped", Kind::Kiv);
     }
 
     void textIsRefused() {
@@ -143,7 +145,7 @@ class WindowSurfaceTest : public QObject {
         QTest::newRow("nothing open, plain file") << Kind::Tar << false << QStringList{"plain.txt"};
         QTest::newRow("nothing open, folder") << Kind::Tar << false << QStringList{"folder"};
         QTest::newRow("nothing open, two archives")
-            << Kind::Tar << false << QStringList{"dropped/sample.zip", "dropped/sample.zip"};
+            << Kind::Tar << false << QStringList{"dropped/plain.kiv", "dropped/plain.kiv"};
         QTest::newRow("tar open, plain file") << Kind::Tar << true << QStringList{"plain.txt"};
         QTest::newRow("tar open, two files")
             << Kind::Tar << true << QStringList{"plain.txt", "folder/inside.txt"};
@@ -151,6 +153,9 @@ class WindowSurfaceTest : public QObject {
     void packedWhenNotAnArchive() {
         QFETCH(bool, openTar);
         QFETCH(QStringList, names);
+        if (openTar) {
+            SKIP_WITHOUT_ENGINE(Kind::Tar);
+        }
         QTemporaryDir dir;
         MainWindow window;
         MainWindowProbe probe(window);
@@ -175,6 +180,7 @@ class WindowSurfaceTest : public QObject {
     }
 
     void rarOpenStillOpensTheDroppedArchive() {
+        SKIP_WITHOUT_ENGINE(Kind::Rar);
         QTemporaryDir dir;
         MainWindow window;
         MainWindowProbe probe(window);
@@ -193,6 +199,7 @@ class WindowSurfaceTest : public QObject {
     }
     void addedToAnEditableArchive() {
         QFETCH(Kind, kind);
+        SKIP_WITHOUT_ENGINE(kind);
         QTemporaryDir dir;
         MainWindow window;
         MainWindowProbe probe(window);
@@ -205,7 +212,7 @@ class WindowSurfaceTest : public QObject {
         dropIn(window, local({dropped, files.path() + "/plain.txt"}));
         QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
         const auto back = ops::readBack(archive);
-        QCOMPARE(back.at("docs/sample.zip"), ops::fileBytes(dropped));
+        QCOMPARE(back.at("docs/plain.kiv"), ops::fileBytes(dropped));
         QCOMPARE(back.at("docs/plain.txt"), std::string("plain"));
         QCOMPARE(probe.currentFolder(), QStringLiteral("docs"));
     }
@@ -278,14 +285,6 @@ class WindowSurfaceTest : public QObject {
         built->commands.value(actions[10])();
         QCOMPARE(probe.entryList()->selectionModel()->selectedRows().size(), 4);
 
-        // A kind that cannot change: no editing entries.
-        QTemporaryDir tarDir;
-        window.openArchive(fixtures::writeArchive(ops::fsPath(tarDir.path()), Kind::Tar));
-        QVERIFY(probe.selectRows({"top.bin"}));
-        QCOMPARE(enabled(probe.rowCentre("top.bin")),
-                 QStringList({"열기 (실행)", "선택한 항목 풀기...", "전부 풀기...", "경로 복사", "전체 선택",
-                              "악성코드 검사"}));
-
         for (const char* theme : {"light", "dark"}) {
             setTheme(theme);
             window.openArchive(dir.path() + "/three.kiv");
@@ -299,6 +298,15 @@ class WindowSurfaceTest : public QObject {
             shown->menu.close();
         }
         setTheme("light");
+
+        // A kind that cannot change: no editing entries.
+        SKIP_WITHOUT_ENGINE(Kind::Tar);
+        QTemporaryDir tarDir;
+        window.openArchive(fixtures::writeArchive(ops::fsPath(tarDir.path()), Kind::Tar));
+        QVERIFY(probe.selectRows({"top.bin"}));
+        QCOMPARE(enabled(probe.rowCentre("top.bin")),
+                 QStringList({"열기 (실행)", "선택한 항목 풀기...", "전부 풀기...", "경로 복사", "전체 선택",
+                              "악성코드 검사"}));
     }
 
     // The overlay is dark with light text in the dark theme and light in the light theme; the start
