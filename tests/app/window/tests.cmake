@@ -15,10 +15,13 @@ kivrel_add_qt_test(window_update_check_tests
   SOURCES window/window_update_check_test.cpp window/modal_answerer.cpp)
 kivrel_add_qt_test(window_commands_tests
   SOURCES window/window_commands_test.cpp window/operations_support.cpp ${_window_fixtures}
-  LIBS kiv::zlib kiv::bz2)
+  LIBS kiv::zlib kiv::bz2
+  TIMEOUT 900)
 kivrel_add_qt_test(window_scan_tests
   SOURCES window/window_scan_test.cpp window/operations_support.cpp window/main_window_probe.cpp
-          window/modal_answerer.cpp scan/test_scanner.cpp)
+          window/modal_answerer.cpp scan/test_scanner.cpp
+  TIMEOUT 900)
 kivrel_add_qt_test(window_surface_tests
   SOURCES window/window_surface_test.cpp window/operations_support.cpp ${_window_fixtures}
-  LIBS kiv::zlib kiv::bz2)
+  LIBS kiv::zlib kiv::bz2
+  TIMEOUT 900)

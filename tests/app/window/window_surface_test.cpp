@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDropEvent>
@@ -103,7 +104,7 @@ class WindowSurfaceTest : public QObject {
         kiv::test::writeFile(root / "plain.txt", std::string("plain"));
         kiv::test::writeFile(root / "folder" / "inside.txt", std::string("inside"));
         kiv::test::writeFile(root / "other" / "second.txt", std::string("second"));
-        dropped = fixtures::writeArchive(root / "dropped", Kind::Kiv);
+        dropped = QDir::fromNativeSeparators(fixtures::writeArchive(root / "dropped", Kind::Kiv));
     }
 
     void textIsRefused() {
