@@ -96,5 +96,32 @@ TEST_F(InstallerWindowTest, WebInstallerShowsItsPhasesAndCannotBeClosedMeanwhile
     EXPECT_TRUE(installer.waitForExit());
 }
 
+// A download that fails its check: the failure shows, the progress bar stays where the check left it
+// and the window is ready for another try.
+TEST_F(InstallerWindowTest, FailedWebInstallKeepsTheProgressAndIsReadyAgain) {
+    const fs::path archive = makeArchive({{"readme.txt", Bytes{'h', 'i'}}});
+    const Bytes served = readFile(archive);
+    HttpTestServer server([&](const HttpRequest& request) { return serveWithRanges(served, request); });
+    SfxBuildOptions options;
+    options.name = "Game";
+    options.dir = (dir / "installed").string();
+    options.url = server.url("/game.kiv");
+    options.sha256 = std::string(64, '0');
+    options.size = served.size();
+    Installer installer(build(options), environment());
+    HWND status = installer.controlAt(L"Static", 20, 366);
+    HWND progress = installer.controlAt(L"msctls_progress32", 20, 344);
+
+    Installer::click(installer.control(kInstallButton));
+    ASSERT_TRUE(waitUntil([&] { return Installer::text(status).starts_with(L"설치 실패: "); }))
+        << fs::path(Installer::text(status)).string();
+    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 1000);  // the check ran to its end
+    EXPECT_TRUE(Installer::enabled(installer.control(kInstallButton)));
+    EXPECT_TRUE(Installer::enabled(installer.controlAt(L"Edit", 95, 263)));
+    EXPECT_TRUE(Installer::enabled(installer.control(kBrowseButton)));
+    EXPECT_EQ(Installer::text(installer.control(kInstallButton)), L"설치(&I)");
+    EXPECT_FALSE(fs::exists(dir / "installed" / "readme.txt"));
+}
+
 }  // namespace
 }  // namespace kiv::test
