@@ -106,7 +106,16 @@ bool answerWindow(ProgramRun& run, const QString& title, const QString& text, bo
     return QTest::qWaitFor([&] { return !IsWindow(window); }, 120000);
 }
 
+bool closeWindow(ProgramRun& run, const QString& title) {
+    const HWND window = findWindow(run.processId(), title.toStdWString());
+    return window != nullptr && PostMessageW(window, WM_CLOSE, 0, 0) != 0;
+}
+
 #else
+
+bool closeWindow(ProgramRun&, const QString&) {
+    return false;
+}
 
 bool answerWindow(ProgramRun&, const QString&, const QString&, bool) {
     return false;

@@ -30,4 +30,8 @@ class ProgramRun {
 // that window is gone. False when no such window showed, or it stayed.
 bool answerWindow(ProgramRun& run, const QString& title, const QString& text, bool escape = false);
 
+// Windows only: asks the program's top-level window with this title to close, as its close button
+// would. False when it has no such window.
+bool closeWindow(ProgramRun& run, const QString& title);
+
 }  // namespace kivrel::test

@@ -177,6 +177,18 @@ class StartupProcessTest : public QObject {
         QVERIFY(!QFileInfo::exists(folder + "/two/docs"));
     }
 
+    // The association dialog opens over the main window, and the archive named with it is not
+    // opened: a locked one would ask for its password first.
+    void theAssociationDialogInsteadOfTheArchive() {
+        const QString folder = dir.filePath("assoc-dialog");
+        QVERIFY(QDir().mkpath(folder));
+        const QString locked = fixtures::writeArchive(fsPath(folder), fixtures::Kind::Kiv, "secret");
+        ProgramRun program({locked, "--assoc-dialog"});
+        QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("압축 파일 연결"), {}, true));
+        QVERIFY(kivrel::test::closeWindow(program, QStringLiteral("키브렌")));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
     void theNewArchiveDialogAcceptedAndCancelled() {
         const QString folder = dir.filePath("compress");
         kiv::test::writeFile(fsPath(folder + "/album/a.txt"), std::string("a"));
