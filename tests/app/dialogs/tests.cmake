@@ -1,1 +1,1 @@
-kivrel_add_qt_test(compress_dialog_test SOURCES dialogs/compress_dialog_test.cpp)
+kivrel_add_qt_test(compress_dialog_test SOURCES dialogs/compress_dialog_test.cpp NO_USER_STATE)
