@@ -35,22 +35,12 @@ run_preset linux-tsan
 # The Wine environment moves HOME into the private prefix: name the cross-built libraries first.
 export KIVREL_WINDEPS="${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}"
 export KIVREL_QT_WINDOWS="${KIVREL_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/qt6-windows}"
-# One X display for every Windows program that draws, up for the whole run. Displays of their own
-# (xvfb-run -a per program) race for numbers when tests start together, and Wine's desktop process
-# goes down with the display it was started on, taking later programs' windows with it.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
 # One Wine prefix and one wineserver for the whole Windows run: each program then starts quickly.
 source scripts/wine-env.sh
 scripts/wine-prefix.sh
 scripts/wine-services.sh
 run_preset windows
 wineserver -k </dev/null >/dev/null 2>&1 || true
-kill "$xvfb_pid" 2>/dev/null || true
-rm -f "$display_file"
 
 echo
 echo "=== summary"
