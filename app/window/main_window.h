@@ -65,8 +65,9 @@ class MainWindow : public QMainWindow {
     void newArchive();
     void startCompress(const QList<QString>& files);
 
-    // Commands of the window whose work is still to come; each says that it is not available yet.
+    // The installer dialog, then the installer built as a job.
     void makeInstaller();
+    // Commands of the window whose work is still to come; each says that it is not available yet.
     void startEntryDrag();
 
     void showAssociationDialog();

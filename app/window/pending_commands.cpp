@@ -9,9 +9,6 @@ void MainWindow::commandNotAvailable() {
     QMessageBox::information(this, tr("키브렌"), tr("이 명령은 아직 사용할 수 없습니다."));
 }
 
-void MainWindow::makeInstaller() {
-    commandNotAvailable();
-}
 void MainWindow::startEntryDrag() {
     commandNotAvailable();
 }

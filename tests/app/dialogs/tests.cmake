@@ -1,1 +1,2 @@
 kivrel_add_qt_test(compress_dialog_test SOURCES dialogs/compress_dialog_test.cpp NO_USER_STATE)
+kivrel_add_qt_test(sfx_dialog_test SOURCES dialogs/sfx_dialog_test.cpp NO_USER_STATE)
