@@ -25,3 +25,6 @@ kivrel_add_qt_test(window_surface_tests
   SOURCES window/window_surface_test.cpp window/operations_support.cpp ${_window_fixtures}
   LIBS kiv::zlib kiv::bz2
   TIMEOUT 900)
+kivrel_add_qt_test(window_installer_tests
+  SOURCES window/window_installer_test.cpp ${_window_fixtures}
+  LIBS kiv::zlib kiv::bz2)

@@ -355,15 +355,13 @@ class WindowIndexTest : public QObject {
         }
     }
 
-    // With nothing open every menu command answers at once: those still to come say so, the
-    // others ask for an archive or a selection first.
+    // With nothing open every archive command answers at once: it asks for an archive or a
+    // selection first.
     void menuCommandsWithNothingOpen_data() {
         QTest::addColumn<int>("menu");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("answer");
-        const QString later = "이 명령은 아직 사용할 수 없습니다.";
         const QString openFirst = "먼저 압축 파일을 여세요.";
-        QTest::newRow("installer") << 0 << "설치 프로그램 만들기..." << later;
         QTest::newRow("extract all") << 1 << "전부 풀기..." << openFirst;
         QTest::newRow("extract selected") << 1 << "선택한 항목 풀기..."
                                           << "풀 항목을 선택하세요.";

@@ -1,0 +1,141 @@
+// Installers from the window: which archive the installer dialog starts with, the build as a job,
+// the notice afterwards and a failure under its own title.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+
+#include "appearance/settings.h"
+#include "dialogs/sfx_dialog.h"
+#include "sfx/sfx_payload.h"
+#include "support/files.h"
+#include "window/archive_fixtures.h"
+#include "window/main_window_probe.h"
+#include "window/modal_answerer.h"
+
+using fixtures::Kind;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QLineEdit* dialogEdit(QWidget* dialog, const char* name) {
+    return dialog->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+void pressButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+    dialog->findChild<QDialogButtonBox*>()->button(which)->click();
+}
+
+fs::path stubBesideTheProgram() {
+    return fs::path(QCoreApplication::applicationDirPath().toStdString()) / "kiv-sfx-stub.exe";
+}
+
+}  // namespace
+
+class WindowInstallerTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        kivrel::appSettings().clear();
+    }
+
+    // The dialog starts with the open archive only when that is a .kiv archive.
+    void offersTheOpenKivArchive() {
+        const fs::path folder = fs::path(work.path().toStdString());
+        const QString kiv = fixtures::writeArchive(folder, Kind::Kiv);
+        const QString zip = fixtures::writeArchive(folder, Kind::Zip);
+        for (const QString& open : {QString(), zip, kiv}) {
+            MainWindow window;
+            if (!open.isEmpty()) {
+                if (open == zip && !fixtures::engineLoads())
+                    continue;
+                window.openArchive(open);
+                QCOMPARE(MainWindowProbe(window).archivePath(), open);
+            }
+            ModalAnswerer answerer;
+            QString archive = QStringLiteral("unset");
+            answerer.expect([&](QWidget* dialog) {
+                QVERIFY(qobject_cast<SfxDialog*>(dialog));
+                archive = dialogEdit(dialog, "archiveEdit")->text();
+                pressButton(dialog, QDialogButtonBox::Cancel);
+            });
+            window.makeInstaller();
+            QCOMPARE(archive, open == kiv ? kiv : QString());
+            QVERIFY(answerer.allAnswered());
+            QVERIFY(answerer.unexpected.isEmpty());
+        }
+    }
+
+    void buildsAndReportsTheInstaller() {
+        const fs::path folder = fs::path(work.path().toStdString()) / "build";
+        fs::create_directories(folder);
+        const QString kiv = fixtures::writeArchive(folder, Kind::Kiv);
+        const bool standIn = !fs::exists(stubBesideTheProgram());
+        if (standIn)
+            kiv::test::writeFile(stubBesideTheProgram(), std::string("MZ stand-in stub"));
+        MainWindow window;
+        window.openArchive(kiv);
+        ModalAnswerer answerer;
+        QString output, notice;
+        bool hasOpenFolder = false;
+        answerer.expect([&](QWidget* dialog) {
+            output = dialogEdit(dialog, "outputEdit")->text();
+            pressButton(dialog, QDialogButtonBox::Ok);
+        });
+        answerer.expect([&](QWidget* box) {
+            notice = boxText(box);
+            for (QAbstractButton* button : qobject_cast<QMessageBox*>(box)->buttons())
+                hasOpenFolder = hasOpenFolder || button->text() == QStringLiteral("폴더 열기");
+            closeBox(box);
+        });
+        window.makeInstaller();
+        if (standIn)
+            fs::remove(stubBesideTheProgram());
+        QVERIFY(answerer.unexpected.isEmpty());
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(notice, QStringLiteral("설치 프로그램을 만들었습니다.\n") + output);
+        QVERIFY(hasOpenFolder);
+        const auto payload = kiv::readSfxPayload(fs::path(output.toStdString()));
+        QVERIFY(payload.has_value());
+        QVERIFY(payload->archiveLength > 0);
+    }
+
+    void aFailedBuildShowsItsError() {
+        const fs::path folder = fs::path(work.path().toStdString()) / "fail";
+        fs::create_directories(folder);
+        MainWindow window;
+        ModalAnswerer answerer;
+        QString warning;
+        answerer.expect([&](QWidget* dialog) {
+            dialogEdit(dialog, "archiveEdit")
+                ->setText(QString::fromStdString((folder / "missing.kiv").string()));
+            dialogEdit(dialog, "outputEdit")->setText(QString::fromStdString((folder / "out.exe").string()));
+            pressButton(dialog, QDialogButtonBox::Ok);
+        });
+        answerer.expect([&](QWidget* box) {
+            warning = qobject_cast<QMessageBox*>(box)->windowTitle() + QLatin1Char('|') + boxText(box);
+            closeBox(box);
+        });
+        window.makeInstaller();
+        QVERIFY(answerer.unexpected.isEmpty());
+        QVERIFY2(warning.startsWith(QStringLiteral("키브렌|생성 실패:\n")), qPrintable(warning));
+        QVERIFY(!fs::exists(folder / "out.exe"));
+    }
+
+  private:
+    QTemporaryDir settingsDir;
+    QTemporaryDir work;
+};
+
+QTEST_MAIN(WindowInstallerTest)
+#include "window_installer_test.moc"
