@@ -24,7 +24,7 @@ rest=(
   wine wine64 fonts-wine xvfb xauth
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   p7zip-full zip unzip tar gzip bzip2 xz-utils zstd genisoimage gcab wimtools unalz unar
-  qt6-image-formats-plugins fonts-nanum imagemagick librsvg2-bin
+  qt6-image-formats-plugins fonts-nanum fonts-ipafont-gothic imagemagick librsvg2-bin
   clang-format
 )
 packages=("${native[@]}")

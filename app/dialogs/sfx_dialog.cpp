@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "any/reader.h"
 #include "common/errors.h"
@@ -70,7 +71,6 @@ QHBoxLayout* makeEditRow(QWidget* edit, QWidget* button) {
 
 SfxDialog::SfxDialog(const QString& archivePath, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("설치 프로그램 만들기"));
-    setMinimumWidth(560);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     const QString kivFilter = tr("키브렌 아카이브 (*.kiv)");
@@ -167,6 +167,9 @@ SfxDialog::SfxDialog(const QString& archivePath, QWidget* parent) : QDialog(pare
     connect(buttons, &QDialogButtonBox::accepted, this, &SfxDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SfxDialog::reject);
     layout->addWidget(buttons);
+
+    // A set minimum width stops the layout from imposing its own, so longer translations would be cut.
+    setMinimumWidth(std::max(560, minimumSizeHint().width()));
 
     connect(singleRadio, &QRadioButton::toggled, this, &SfxDialog::onModeToggled);
     onModeToggled();

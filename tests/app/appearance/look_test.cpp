@@ -1,11 +1,12 @@
-// The progress dialog and the new-archive dialog in both themes and in each language, as drawn. With
-// KIVREL_SCREENSHOT_DIR set, each picture is also saved there (to be looked at; they are not compared
-// with stored ones).
+// The progress dialog, the new-archive dialog and the installer dialog in both themes and in each language,
+// as drawn. With KIVREL_SCREENSHOT_DIR set, each picture is also saved there (to be looked at; they are not
+// compared with stored ones).
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTranslator>
 
@@ -13,6 +14,7 @@
 #include "appearance/settings.h"
 #include "appearance/theme.h"
 #include "dialogs/compress_dialog.h"
+#include "dialogs/sfx_dialog.h"
 #include "jobs/task_dialog.h"
 
 using namespace kivrel;
@@ -56,19 +58,26 @@ class LookTest : public QObject {
         QTest::addColumn<QColor>("dialogBackground");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("installerTitle");
         const QColor light(0xFB, 0xF8, 0xEF), dark(0x26, 0x20, 0x07);
         QTest::newRow("light ko") << "light" << light << "ko"
-                                  << "새 압축";
+                                  << "새 압축"
+                                  << "설치 프로그램 만들기";
         QTest::newRow("dark ko") << "dark" << dark << "ko"
-                                 << "새 압축";
+                                 << "새 압축"
+                                 << "설치 프로그램 만들기";
         QTest::newRow("light en") << "light" << light << "en"
-                                  << "New Archive";
+                                  << "New Archive"
+                                  << "Create Installer";
         QTest::newRow("dark en") << "dark" << dark << "en"
-                                 << "New Archive";
+                                 << "New Archive"
+                                 << "Create Installer";
         QTest::newRow("light ja") << "light" << light << "ja"
-                                  << "新規圧縮";
+                                  << "新規圧縮"
+                                  << "インストーラーの作成";
         QTest::newRow("dark ja") << "dark" << dark << "ja"
-                                 << "新規圧縮";
+                                 << "新規圧縮"
+                                 << "インストーラーの作成";
     }
 
     void themes() {
@@ -76,6 +85,7 @@ class LookTest : public QObject {
         QFETCH(QColor, dialogBackground);
         QFETCH(QString, language);
         QFETCH(QString, title);
+        QFETCH(QString, installerTitle);
         appSettings().setValue(settings_key::theme, theme);
         applyAppearance(qApp);
         QTranslator translator;
@@ -111,6 +121,18 @@ class LookTest : public QObject {
         const int textWidth = QFontMetrics(bold).horizontalAdvance(ok->text());
         QVERIFY2(ok->width() >= textWidth + 2 * 18,
                  qPrintable(QStringLiteral("%1 %2").arg(ok->width()).arg(textWidth)));
+
+        // The installer dialog in both of its modes.
+        SfxDialog installer(QStringLiteral("C:/work/app.kiv"), nullptr);
+        QCOMPARE(installer.windowTitle(), installerTitle);
+        const QImage singlePicture = picture(installer, QStringLiteral("installer-single-") + shot);
+        QVERIFY2(near(singlePicture.pixel(3, 3), dialogBackground),
+                 qPrintable(describe(singlePicture.pixel(3, 3))));
+        // Longer translations widen the dialog instead of cutting the mode buttons' texts.
+        for (auto* mode : installer.findChildren<QRadioButton*>())
+            QVERIFY2(mode->width() >= mode->sizeHint().width(), qPrintable(mode->text()));
+        installer.findChild<QRadioButton*>(QStringLiteral("webRadio"))->setChecked(true);
+        picture(installer, QStringLiteral("installer-web-") + shot);
     }
 };
 

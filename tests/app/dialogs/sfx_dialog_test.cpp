@@ -18,6 +18,7 @@
 #include "any/create.h"
 #include "any/reader.h"
 #include "dialogs/sfx_dialog.h"
+#include "platform/native_path.h"
 #include "sfx/build_sfx.h"
 #include "sfx/sfx_payload.h"
 #include "support/files.h"
@@ -49,7 +50,7 @@ QStringList comboItems(QComboBox* box) {
 }
 
 QString qpath(const fs::path& path) {
-    return QString::fromStdString(path.generic_string());
+    return QString::fromStdU16String(path.generic_u16string());
 }
 
 // A .kiv archive of folder app: programs of each kind at two depths, a folder named like a
@@ -164,7 +165,7 @@ void SfxDialogTest::suggestsOutputAndProgramsFromTheArchive() {
     kiv::test::TempDir folder;
     const fs::path archive = writeAppArchive(folder.path());
     SfxDialog dialog(qpath(archive), nullptr);
-    QCOMPARE(edit(dialog, "outputEdit")->text(), qpath(folder.path() / "my.app_설치.exe"));
+    QCOMPARE(edit(dialog, "outputEdit")->text(), qpath(folder.path() / u8"my.app_설치.exe"));
 
     QStringList expected{QString()};
     const kiv::any::Reader reader(archive, {}, 0);
@@ -321,7 +322,8 @@ void SfxDialogTest::builtInstallerCarriesTheChoices() {
     kiv::test::TempDir folder;
     const fs::path archive = writeAppArchive(folder.path());
     // The builder copies the stub found beside the program; natively a stand-in does.
-    const fs::path stub = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "kiv-sfx-stub.exe";
+    const fs::path stub =
+        kivrel::platform::nativePath(QCoreApplication::applicationDirPath()) / "kiv-sfx-stub.exe";
     const bool standIn = !fs::exists(stub);
     if (standIn)
         kiv::test::writeFile(stub, std::string("MZ stand-in stub"));
@@ -331,7 +333,7 @@ void SfxDialogTest::builtInstallerCarriesTheChoices() {
     const fs::path licence = folder / "licence.txt";
     kiv::test::writeFile(licence, std::string("terms"));
     edit(dialog, "licenseEdit")->setText(qpath(licence));
-    const fs::path output = fs::path(dialog.outputPath().toStdString());
+    const fs::path output = kivrel::platform::nativePath(dialog.outputPath());
     kiv::buildSfx(output, dialog.options(), {});
     if (standIn)
         fs::remove(stub);

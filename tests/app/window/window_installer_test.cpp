@@ -14,6 +14,7 @@
 
 #include "appearance/settings.h"
 #include "dialogs/sfx_dialog.h"
+#include "platform/native_path.h"
 #include "sfx/sfx_payload.h"
 #include "support/files.h"
 #include "window/archive_fixtures.h"
@@ -35,7 +36,7 @@ void pressButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
 }
 
 fs::path stubBesideTheProgram() {
-    return fs::path(QCoreApplication::applicationDirPath().toStdString()) / "kiv-sfx-stub.exe";
+    return kivrel::platform::nativePath(QCoreApplication::applicationDirPath()) / "kiv-sfx-stub.exe";
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ class WindowInstallerTest : public QObject {
 
     // The dialog starts with the open archive only when that is a .kiv archive.
     void offersTheOpenKivArchive() {
-        const fs::path folder = fs::path(work.path().toStdString());
+        const fs::path folder = kivrel::platform::nativePath(work.path());
         const QString kiv = fixtures::writeArchive(folder, Kind::Kiv);
         const QString zip = fixtures::writeArchive(folder, Kind::Zip);
         for (const QString& open : {QString(), zip, kiv}) {
@@ -77,7 +78,7 @@ class WindowInstallerTest : public QObject {
     }
 
     void buildsAndReportsTheInstaller() {
-        const fs::path folder = fs::path(work.path().toStdString()) / "build";
+        const fs::path folder = kivrel::platform::nativePath(work.path()) / "build";
         fs::create_directories(folder);
         const QString kiv = fixtures::writeArchive(folder, Kind::Kiv);
         const bool standIn = !fs::exists(stubBesideTheProgram());
@@ -105,21 +106,20 @@ class WindowInstallerTest : public QObject {
         QVERIFY(answerer.allAnswered());
         QCOMPARE(notice, QStringLiteral("설치 프로그램을 만들었습니다.\n") + output);
         QVERIFY(hasOpenFolder);
-        const auto payload = kiv::readSfxPayload(fs::path(output.toStdString()));
+        const auto payload = kiv::readSfxPayload(kivrel::platform::nativePath(output));
         QVERIFY(payload.has_value());
         QVERIFY(payload->archiveLength > 0);
     }
 
     void aFailedBuildShowsItsError() {
-        const fs::path folder = fs::path(work.path().toStdString()) / "fail";
+        const fs::path folder = kivrel::platform::nativePath(work.path()) / "fail";
         fs::create_directories(folder);
         MainWindow window;
         ModalAnswerer answerer;
         QString warning;
         answerer.expect([&](QWidget* dialog) {
-            dialogEdit(dialog, "archiveEdit")
-                ->setText(QString::fromStdString((folder / "missing.kiv").string()));
-            dialogEdit(dialog, "outputEdit")->setText(QString::fromStdString((folder / "out.exe").string()));
+            dialogEdit(dialog, "archiveEdit")->setText(fixtures::qpath(folder / "missing.kiv"));
+            dialogEdit(dialog, "outputEdit")->setText(fixtures::qpath(folder / "out.exe"));
             pressButton(dialog, QDialogButtonBox::Ok);
         });
         answerer.expect([&](QWidget* box) {
