@@ -67,10 +67,10 @@ class MainWindow : public QMainWindow {
 
     // The installer dialog, then the installer built as a job.
     void makeInstaller();
-    // Commands of the window whose work is still to come; each says that it is not available yet.
-    void startEntryDrag();
 
     void showAssociationDialog();
+    // Drags the selected entries out of the window (the entry list starts it).
+    void startEntryDrag();
 
     // The commands on the open archive: each runs one job and reports through handleTaskResult.
     void extractCurrent();
@@ -103,7 +103,6 @@ class MainWindow : public QMainWindow {
     void createMenus();
     void onTreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     bool entryPathLess(int a, int b) const;
-    void commandNotAvailable();
 
     QStackedWidget* stack = nullptr;
     EmptyStateWidget* emptyState = nullptr;

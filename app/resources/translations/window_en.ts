@@ -189,10 +189,6 @@
         <source>%1 포맷은 수정할 수 없습니다 (kiv/zip/7z만 가능).</source>
         <translation>The %1 format cannot be modified (kiv/zip/7z only).</translation>
     </message>
-    <message>
-        <source>이 명령은 아직 사용할 수 없습니다.</source>
-        <translation>This command is not available yet.</translation>
-    </message>
 </context>
 <context>
     <name>QObject</name>

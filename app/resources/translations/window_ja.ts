@@ -189,10 +189,6 @@
         <source>%1 포맷은 수정할 수 없습니다 (kiv/zip/7z만 가능).</source>
         <translation>%1 形式は変更できません (kiv/zip/7z のみ対応)。</translation>
     </message>
-    <message>
-        <source>이 명령은 아직 사용할 수 없습니다.</source>
-        <translation>このコマンドはまだ使用できません。</translation>
-    </message>
 </context>
 <context>
     <name>QObject</name>
