@@ -26,7 +26,8 @@ std::optional<fs::path> DragContents::placeInside(const std::string& name) const
         // A link planted in the folder (or extracted from the archive) must not lead out of it.
         const fs::path root = fs::weakly_canonical(folder_);
         const fs::path resolved = fs::weakly_canonical(target);
-        const auto [rootEnd, resolvedAt] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+        const auto [rootEnd, resolvedAt] =
+            std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
         if (rootEnd != root.end() || resolvedAt == resolved.end()) {
             return std::nullopt;
         }

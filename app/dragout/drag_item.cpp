@@ -19,13 +19,14 @@ bool safeName(std::string_view utf8) {
 }
 
 bool belongsTo(const std::string& name, const std::string& selected) {
-    return name == selected || (name.size() > selected.size() && name.starts_with(selected) &&
-                                name[selected.size()] == '/');
+    return name == selected ||
+           (name.size() > selected.size() && name.starts_with(selected) && name[selected.size()] == '/');
 }
 
 }  // namespace
 
-std::vector<DragItem> buildDragItems(const std::vector<kiv::any::Entry>& entries, const QStringList& selectedPaths) {
+std::vector<DragItem> buildDragItems(const std::vector<kiv::any::Entry>& entries,
+                                     const QStringList& selectedPaths) {
     std::vector<DragItem> items;
     for (const QString& path : selectedPaths) {
         const std::string selected = path.toStdString();
@@ -39,12 +40,14 @@ std::vector<DragItem> buildDragItems(const std::vector<kiv::any::Entry>& entries
             if (!safeName(entry.name) || !safeName(relative)) {
                 continue;
             }
-            std::u16string name = QString::fromUtf8(relative.data(), qsizetype(relative.size())).toStdU16String();
+            std::u16string name =
+                QString::fromUtf8(relative.data(), qsizetype(relative.size())).toStdU16String();
             std::replace(name.begin(), name.end(), u'/', u'\\');
             items.push_back({std::move(name), entry});
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const DragItem& a, const DragItem& b) { return a.name < b.name; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DragItem& a, const DragItem& b) { return a.name < b.name; });
     items.erase(std::unique(items.begin(), items.end(),
                             [](const DragItem& a, const DragItem& b) { return a.name == b.name; }),
                 items.end());

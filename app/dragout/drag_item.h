@@ -21,6 +21,7 @@ struct DragItem {
 // name in UTF-16 code units with equal names kept once, so a folder comes before its contents.
 // An entry whose full or relative name could leave a folder is left out: the drop target creates
 // the relative name below its folder and the content is extracted at the full name.
-std::vector<DragItem> buildDragItems(const std::vector<kiv::any::Entry>& entries, const QStringList& selectedPaths);
+std::vector<DragItem> buildDragItems(const std::vector<kiv::any::Entry>& entries,
+                                     const QStringList& selectedPaths);
 
 }  // namespace kivrel::dragout

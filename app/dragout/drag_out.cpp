@@ -5,8 +5,9 @@
 
 namespace kivrel::dragout {
 
-bool startDragOut(const QString& archivePath, const QString& password, const std::vector<kiv::any::Entry>& entries,
-                  const QStringList& selectedPaths, const QString& tempDir) {
+bool startDragOut(const QString& archivePath, const QString& password,
+                  const std::vector<kiv::any::Entry>& entries, const QStringList& selectedPaths,
+                  const QString& tempDir) {
     std::vector<DragItem> items = buildDragItems(entries, selectedPaths);
     if (items.empty()) {
         return false;

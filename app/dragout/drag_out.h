@@ -15,13 +15,14 @@ namespace kivrel::dragout {
 // Runs one complete drag of the selected paths and returns true when it ended in a drop. No item
 // to drag: false at once. tempDir is created and receives the extracted files; it is left for the
 // caller to remove.
-bool startDragOut(const QString& archivePath, const QString& password, const std::vector<kiv::any::Entry>& entries,
-                  const QStringList& selectedPaths, const QString& tempDir);
+bool startDragOut(const QString& archivePath, const QString& password,
+                  const std::vector<kiv::any::Entry>& entries, const QStringList& selectedPaths,
+                  const QString& tempDir);
 
 // How a drag ended, in the system's drag-and-drop terms.
 struct DragOutcome {
-    unsigned long result = 0;      // DRAGDROP_S_DROP, DRAGDROP_S_CANCEL or a failure code
-    unsigned long effect = 0;      // the drop effect: 1 for a copy, 0 for none
+    unsigned long result = 0;        // DRAGDROP_S_DROP, DRAGDROP_S_CANCEL or a failure code
+    unsigned long effect = 0;        // the drop effect: 1 for a copy, 0 for none
     unsigned long dataRequests = 0;  // data asked for by the drop target
 };
 inline constexpr unsigned long kDragDropped = 0x40100;

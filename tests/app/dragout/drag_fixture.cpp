@@ -1,9 +1,12 @@
 #include "dragout/drag_fixture.h"
 
+#include <QTest>
 #include <map>
 
 #include "any/create.h"
+#include "any/engine_support.h"
 #include "any/reader.h"
+#include "common/errors.h"
 
 namespace dragfixture {
 
@@ -23,6 +26,24 @@ const std::map<std::string, kiv::test::Bytes>& files() {
 
 kiv::test::Bytes contentOf(const std::string& name) {
     return files().at(name);
+}
+
+void addArchiveKinds() {
+    QTest::addColumn<std::string>("archiveName");
+    QTest::newRow("kiv") << std::string("plain.kiv");
+    QTest::newRow("zip") << std::string("plain.zip");
+}
+
+bool engineMissingFor(const std::string& archiveName) {
+    if (!archiveName.ends_with(".zip")) {
+        return false;
+    }
+    try {
+        kiv::any::loadEngine();
+        return false;
+    } catch (const kiv::KivError&) {
+        return true;
+    }
 }
 
 QString qpath(const std::filesystem::path& path) {

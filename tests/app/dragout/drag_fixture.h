@@ -21,7 +21,13 @@ struct Archive {
 kiv::test::Bytes contentOf(const std::string& name);
 
 // Writes the archive (the kind its extension names: .kiv or .zip) into folder.
-Archive write(const std::filesystem::path& folder, const std::string& fileName, const std::string& password = "");
+Archive write(const std::filesystem::path& folder, const std::string& fileName,
+              const std::string& password = "");
+
+// The test's column "archiveName" with a .kiv and a .zip archive.
+void addArchiveKinds();
+// Whether an archive of this name needs the 7-Zip engine and the engine does not load here.
+bool engineMissingFor(const std::string& archiveName);
 
 // Qt's path of a file-system path.
 QString qpath(const std::filesystem::path& path);

@@ -7,8 +7,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "any/engine_support.h"
-#include "common/errors.h"
 #include "dragout/drag_contents.h"
 #include "dragout/drag_fixture.h"
 #include "dragout/drag_item.h"
@@ -18,9 +16,9 @@
 #include "support/temp_dir.h"
 #include "window/main_window_probe.h"
 
+using kiv::any::Entry;
 using kivrel::dragout::DragContents;
 using kivrel::dragout::DragItem;
-using kiv::any::Entry;
 
 namespace {
 
@@ -63,21 +61,6 @@ QStringList names(const std::vector<DragItem>& items) {
     return out;
 }
 
-bool engineLoads() {
-    try {
-        kiv::any::loadEngine();
-        return true;
-    } catch (const kiv::KivError&) {
-        return false;
-    }
-}
-
-void skipWithoutEngine(const std::string& archiveName) {
-    if (archiveName.ends_with(".zip") && !engineLoads()) {
-        QSKIP("the 7-Zip engine does not load here");
-    }
-}
-
 std::vector<std::filesystem::path> filesBelow(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> found;
     if (!std::filesystem::exists(folder)) {
@@ -112,7 +95,8 @@ class DragItemsTest : public QObject {
         QTest::newRow("file at the root") << QStringList{"readme.txt"} << QStringList{"readme.txt"};
         QTest::newRow("folder inside a folder")
             << QStringList{"src/docs"} << QStringList{"docs", "docs\\a.txt", "docs\\img", "docs\\img\\b.png"};
-        QTest::newRow("folder without an entry of its own") << QStringList{"lone"} << QStringList{"lone\\x\\y.txt"};
+        QTest::newRow("folder without an entry of its own")
+            << QStringList{"lone"} << QStringList{"lone\\x\\y.txt"};
         QTest::newRow("a name's prefix is not its folder") << QStringList{"src/doc"} << QStringList{};
         QTest::newRow("same relative name twice")
             << QStringList{"src/top.bin", "other/top.bin"} << QStringList{"top.bin"};
@@ -131,7 +115,8 @@ class DragItemsTest : public QObject {
 
     void itemsCarryTheirEntries() {
         std::vector<Entry> entries = listing();
-        const std::vector<DragItem> items = kivrel::dragout::buildDragItems(entries, {"src/top.bin", "other/top.bin"});
+        const std::vector<DragItem> items =
+            kivrel::dragout::buildDragItems(entries, {"src/top.bin", "other/top.bin"});
         // The window's list may change while a drop target still holds the data.
         for (Entry& entry : entries) {
             entry = file("changed", 5);
@@ -144,21 +129,20 @@ class DragItemsTest : public QObject {
         QVERIFY(!items[0].entry.isDir);
     }
 
-    void extractsOnDemand_data() {
-        QTest::addColumn<std::string>("archiveName");
-        QTest::newRow("kiv") << std::string("plain.kiv");
-        QTest::newRow("zip") << std::string("plain.zip");
-    }
+    void extractsOnDemand_data() { dragfixture::addArchiveKinds(); }
     void extractsOnDemand() {
         QFETCH(std::string, archiveName);
-        skipWithoutEngine(archiveName);
+        if (dragfixture::engineMissingFor(archiveName)) {
+            QSKIP("the 7-Zip engine does not load here");
+        }
         kiv::test::TempDir temp;
         const dragfixture::Archive archive = dragfixture::write(temp.path(), archiveName);
         const std::filesystem::path folder = temp / "drag";
         DragContents contents(temp / archiveName, "", folder);
         QVERIFY(filesBelow(folder).empty());
 
-        const std::optional<std::filesystem::path> a = contents.fileFor(entryNamed(archive.entries, "src/docs/a.txt"));
+        const std::optional<std::filesystem::path> a =
+            contents.fileFor(entryNamed(archive.entries, "src/docs/a.txt"));
         QVERIFY(a);
         QCOMPARE(*a, folder / "src" / "docs" / "a.txt");
         QCOMPARE(kiv::test::readFile(*a), dragfixture::contentOf("src/docs/a.txt"));
@@ -169,7 +153,8 @@ class DragItemsTest : public QObject {
         QCOMPARE(contents.fileFor(entryNamed(archive.entries, "src/docs/a.txt")), a);
         QCOMPARE(kiv::test::readFile(*a), kiv::test::Bytes({'k', 'e', 'p', 't'}));
 
-        const std::optional<std::filesystem::path> readme = contents.fileFor(entryNamed(archive.entries, "readme.txt"));
+        const std::optional<std::filesystem::path> readme =
+            contents.fileFor(entryNamed(archive.entries, "readme.txt"));
         QVERIFY(readme);
         QCOMPARE(kiv::test::readFile(*readme), dragfixture::contentOf("readme.txt"));
         QVERIFY(!contents.fileFor(dir("src/docs")));
@@ -190,7 +175,9 @@ class DragItemsTest : public QObject {
         QFETCH(std::string, archiveName);
         QFETCH(std::string, password);
         QFETCH(bool, served);
-        skipWithoutEngine(archiveName);
+        if (dragfixture::engineMissingFor(archiveName)) {
+            QSKIP("the 7-Zip engine does not load here");
+        }
         kiv::test::TempDir temp;
         const dragfixture::Archive archive = dragfixture::write(temp.path(), archiveName, "pw");
         DragContents contents(temp / archiveName, password, temp / "drag");

@@ -17,7 +17,8 @@ struct Drag {
     dragfixture::Archive archive;
     std::filesystem::path folder = temp / "drag";
 
-    explicit Drag(const std::string& password = "") : archive(dragfixture::write(temp.path(), "plain.kiv", password)) {}
+    explicit Drag(const std::string& password = "")
+        : archive(dragfixture::write(temp.path(), "plain.kiv", password)) {}
 
     std::unique_ptr<DragFileList> data(const QStringList& selected, const QString& password = {}) const {
         return std::make_unique<DragFileList>(archive.path, password,
@@ -73,7 +74,8 @@ class QtDragTest : public QObject {
         DragFileList data(drag.archive.path, {}, kivrel::dragout::buildDragItems(files, {"src/docs"}),
                           dragfixture::qpath(drag.folder));
         QCOMPARE(data.urls(), QList<QUrl>{drag.url("src/docs")});
-        QCOMPARE(kiv::test::readFile(drag.folder / "src/docs/img/b.png"), dragfixture::contentOf("src/docs/img/b.png"));
+        QCOMPARE(kiv::test::readFile(drag.folder / "src/docs/img/b.png"),
+                 dragfixture::contentOf("src/docs/img/b.png"));
     }
 
     void wrongPasswordGivesNoFiles_data() {
