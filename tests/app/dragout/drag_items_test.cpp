@@ -223,29 +223,26 @@ class DragItemsTest : public QObject {
     }
 
     void logsOneLinePerDrag() {
-        kiv::test::TempDir temp;
-        const bool hadTemp = qEnvironmentVariableIsSet(kTempVariable);
-        const QByteArray oldTemp = qgetenv(kTempVariable);
-        qputenv(kTempVariable, dragfixture::qpath(temp.path()).toLocal8Bit());
         const QString log = QDir::temp().filePath(QStringLiteral("kv-dragout.log"));
+        QFile::remove(log);
         qunsetenv("KIVREL_DND_LOG");
         kivrel::dragout::logDragOutcome({kivrel::dragout::kDragDropped, 1, 3});
         QVERIFY(!QFile::exists(log));
-        qputenv("KIVREL_DND_LOG", "");
+        qputenv("KIVREL_DND_LOG", "");  // any value, an empty one too
+        if (!qEnvironmentVariableIsSet("KIVREL_DND_LOG")) {
+            qputenv("KIVREL_DND_LOG", "1");  // Windows drops a variable set to nothing
+        }
         kivrel::dragout::logDragOutcome({kivrel::dragout::kDragDropped, 1, 3});
         kivrel::dragout::logDragOutcome({kivrel::dragout::kDragCancelled, 0, 0});
         kivrel::dragout::logDragOutcome({0x80004005UL, 0, 12});
         qunsetenv("KIVREL_DND_LOG");
-        if (hadTemp) {
-            qputenv(kTempVariable, oldTemp);
-        } else {
-            qunsetenv(kTempVariable);
-        }
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("DoDragDrop hr=0x40100 effect=1 items=3\n"
                                             "DoDragDrop hr=0x40101 effect=0 items=0\n"
                                             "DoDragDrop hr=0x80004005 effect=0 items=12\n"));
+        file.close();
+        QFile::remove(log);
     }
 
     // Each drag of a window extracts into a folder of its own, all removed when the window goes.
@@ -283,12 +280,6 @@ class DragItemsTest : public QObject {
     }
 
   private:
-#ifdef _WIN32
-    static constexpr const char* kTempVariable = "TEMP";
-#else
-    static constexpr const char* kTempVariable = "TMPDIR";
-#endif
-
     // Qt's own drag runs a modal loop until a key or the mouse button ends it; OLE's ends at once
     // when no mouse button is held.
     static void cancelDragSoon() {

@@ -96,10 +96,11 @@ QList<Record> descriptor(IDataObject& data) {
 }
 
 Record fileRecord(const char* name, quint64 size) {
-    return {QString::fromUtf8(name), FD_UNICODE | FD_FILESIZE | FD_ATTRIBUTES, FILE_ATTRIBUTE_NORMAL, size};
+    return {QString::fromUtf8(name), DWORD(FD_UNICODE | FD_FILESIZE | FD_ATTRIBUTES), FILE_ATTRIBUTE_NORMAL,
+            size};
 }
 Record folderRecord(const char* name) {
-    return {QString::fromUtf8(name), FD_UNICODE | FD_ATTRIBUTES, FILE_ATTRIBUTE_DIRECTORY, 0};
+    return {QString::fromUtf8(name), DWORD(FD_UNICODE | FD_ATTRIBUTES), FILE_ATTRIBUTE_DIRECTORY, 0};
 }
 
 // The whole stream of one file's contents; empty with the failure code otherwise.
@@ -162,7 +163,9 @@ class OleDragTest : public QObject {
         IEnumSTATDATA* advises = nullptr;
         QCOMPARE(data->EnumDAdvise(&advises), OLE_E_ADVISENOTSUPPORTED);
         // A medium handed over for keeping is taken (and freed), nothing stored.
-        STGMEDIUM kept{TYMED_HGLOBAL, {GlobalAlloc(GMEM_MOVEABLE, 4)}, nullptr};
+        STGMEDIUM kept{};
+        kept.tymed = TYMED_HGLOBAL;
+        kept.hGlobal = GlobalAlloc(GMEM_MOVEABLE, 4);
         FORMATETC effect = {format(CFSTR_PERFORMEDDROPEFFECT), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
         QCOMPARE(data->SetData(&effect, &kept, TRUE), S_OK);
         QCOMPARE(data->QueryGetData(&effect), DV_E_FORMATETC);
