@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -100,6 +101,7 @@ class SfxDialogTest : public QObject {
     void optionsOfASingleExecutable();
     void optionsOfAWebInstaller();
     void builtInstallerCarriesTheChoices();
+    void builtInstallerInstallsSilently();
 };
 
 void SfxDialogTest::startsEmptyWithoutAnArchive() {
@@ -346,6 +348,29 @@ void SfxDialogTest::builtInstallerCarriesTheChoices() {
     QCOMPARE(payload->metadata.at("choosedir"), std::string("1"));
     QCOMPARE(kiv::readSfxResource(output, *payload, payload->metadata.at("license")),
              kiv::test::readFile(licence));
+}
+
+// Where the real stub sits beside the program (the Windows build), the installer made from the
+// dialog's options installs the archive.
+void SfxDialogTest::builtInstallerInstallsSilently() {
+    const fs::path stub =
+        kivrel::platform::nativePath(QCoreApplication::applicationDirPath()) / "kiv-sfx-stub.exe";
+    if (!fs::exists(stub))
+        QSKIP("no installer stub beside this program");
+    kiv::test::TempDir folder;
+    const fs::path archive = writeAppArchive(folder.path());
+    SfxDialog dialog(qpath(archive), nullptr);
+    const fs::path output = kivrel::platform::nativePath(dialog.outputPath());
+    kiv::buildSfx(output, dialog.options(), {});
+    const fs::path target = folder / "installed";
+    QProcess installer;
+    installer.start(qpath(output), {QStringLiteral("/S"), QStringLiteral("/D=") + qpath(target)});
+    QVERIFY(installer.waitForFinished(120000));
+    QCOMPARE(installer.exitCode(), 0);
+    QCOMPARE(kiv::test::readFile(target / "app" / "SETUP.EXE"),
+             kiv::test::readFile(folder / "app" / "SETUP.EXE"));
+    QCOMPARE(kiv::test::readFile(target / "app" / "bin" / "tool.bat"),
+             kiv::test::readFile(folder / "app" / "bin" / "tool.bat"));
 }
 
 QTEST_MAIN(SfxDialogTest)
