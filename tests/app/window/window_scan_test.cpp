@@ -127,16 +127,19 @@ class WindowScanTest : public QObject {
         for (int i = 0; i < 4; ++i) {
             write(QStringLiteral("f%1.bin").arg(i), std::string(1 << 20, char('a' + i)));
         }
+        // At the first file, Cancel is pressed on the progress dialog (on the GUI thread, which
+        // runs the dialog's loop while the worker waits).
         scanner->beforeScan = [this](const std::wstring&) {
             sawFolder = QDir(scanFolder()).exists();
-            if (TaskDialog* dialog = running) {
-                QMetaObject::invokeMethod(dialog, &TaskDialog::requestCancel, Qt::BlockingQueuedConnection);
-            }
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    if (auto* dialog = qobject_cast<TaskDialog*>(QApplication::activeModalWidget())) {
+                        dialog->requestCancel();
+                    }
+                },
+                Qt::BlockingQueuedConnection);
         };
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this,
-                [this] { running = qobject_cast<TaskDialog*>(QApplication::activeModalWidget()); });
-        watch.start(1);
         scan({}, false);
         QCOMPARE(probe->statusLabel()->text(), QStringLiteral("작업이 취소되었습니다"));
         QVERIFY(sawFolder);
@@ -175,7 +178,6 @@ class WindowScanTest : public QObject {
         QVERIFY(tree.isValid());
         scanner = std::make_unique<scantest::TestScanner>();
         sawFolder = false;
-        running = nullptr;
     }
 
     void cleanup() {
@@ -229,7 +231,6 @@ class WindowScanTest : public QObject {
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<MainWindowProbe> probe;
     bool sawFolder = false;
-    TaskDialog* running = nullptr;
 };
 
 QTEST_MAIN(WindowScanTest)
