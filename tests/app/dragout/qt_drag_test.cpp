@@ -1,9 +1,17 @@
 // The data of Qt's own drag, checked as a drop target reads it: the file list, the files behind it,
 // and nothing extracted before the list is asked for.
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include "dragout/drag_fixture.h"
+#include "dragout/drag_out.h"
 #include "dragout/qt_drag.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -27,6 +35,38 @@ struct Drag {
     }
     QUrl url(const char* name) const { return QUrl::fromLocalFile(dragfixture::qpath(folder / name)); }
 };
+
+// A drop target of our own: takes a copy and reads the file list as a file manager would.
+class DropBox : public QWidget {
+  public:
+    DropBox() {
+        setAcceptDrops(true);
+        setGeometry(0, 0, 200, 200);
+    }
+    QList<QUrl> dropped;
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent* event) override {
+        dropped = event->mimeData()->urls();
+        event->acceptProposedAction();
+    }
+};
+
+// Moves the mouse over the box and lets its button go, once the drag's loop runs.
+void dropOnto(DropBox& box) {
+    QTimer::singleShot(0, &box, [&box] {
+        QWindow* window = box.windowHandle();
+        const QPointF centre(100, 100);
+        QMouseEvent move(QEvent::MouseMove, centre, box.mapToGlobal(centre), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, box.mapToGlobal(centre), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &release);
+    });
+}
 
 bool emptyFolder(const std::filesystem::path& folder) {
     return !std::filesystem::exists(folder) || std::filesystem::is_empty(folder);
@@ -94,6 +134,29 @@ class QtDragTest : public QObject {
         QCOMPARE(right->urls(), QList<QUrl>{drag.url("readme.txt")});
     }
 
+    // A whole drag: dropped on a target that reads the list, the copy logged as a completed one.
+    void dropsOnATarget() {
+        Drag drag;
+        DropBox box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QString log = QDir::temp().filePath(QStringLiteral("kv-dragout.log"));
+        QFile::remove(log);
+        qputenv("KIVREL_DND_LOG", "1");
+        dropOnto(box);
+        const bool dropped = kivrel::dragout::startDragOut(drag.archive.path, {}, drag.archive.entries,
+                                                           {"src/top.bin"}, dragfixture::qpath(drag.folder));
+        qunsetenv("KIVREL_DND_LOG");
+        QVERIFY(dropped);
+        QCOMPARE(box.dropped, QList<QUrl>{drag.url("src/top.bin")});
+        QCOMPARE(kiv::test::readFile(drag.folder / "src/top.bin"), dragfixture::contentOf("src/top.bin"));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("DoDragDrop hr=0x40100 effect=1 items=1\n"));
+        file.close();
+        QFile::remove(log);
+    }
+
     void unsafeItemsGiveNoFiles() {
         Drag drag;
         kiv::test::writeFile(drag.temp / "outside.txt", std::string("secret"));
@@ -103,5 +166,11 @@ class QtDragTest : public QObject {
     }
 };
 
-QTEST_MAIN(QtDragTest)
+int main(int argc, char** argv) {
+    // Qt's offscreen platform ends every drag at once; the minimal one runs Qt's own drag loop.
+    qputenv("QT_QPA_PLATFORM", "minimal");
+    QApplication app(argc, argv);
+    QtDragTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "qt_drag_test.moc"
