@@ -56,6 +56,21 @@ class UrlCatcher : public QObject {
     void open(const QUrl& url) { opened.append(url); }
 };
 
+// An archive of the kind, written for the test (with the password, when given) and opened in a
+// window, with an answerer for the dialogs that follow.
+struct Opened {
+    explicit Opened(Kind kind, const std::string& password = "")
+        : archive(fixtures::writeArchive(ops::fsPath(dir.path()), kind, password)) {
+        window.openArchive(archive);
+    }
+
+    QTemporaryDir dir;
+    MainWindow window;
+    MainWindowProbe probe{window};
+    QString archive;
+    ModalAnswerer answerer;
+};
+
 void addKinds() {
     QTest::addColumn<Kind>("kind");
     QTest::newRow("kiv") << Kind::Kiv;
@@ -123,11 +138,9 @@ class WindowCommandsTest : public QObject {
     void extractAll() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
-        QTemporaryDir dir, dest;
-        MainWindow window;
-        MainWindowProbe probe(window);
-        window.openArchive(fixtures::writeArchive(ops::fsPath(dir.path()), kind));
-        ModalAnswerer answerer;
+        Opened opened(kind);
+        auto& [dir, window, probe, archive, answerer] = opened;
+        QTemporaryDir dest;
         UrlCatcher urls;
         QString text;
         answerer.expect(ops::choosePath(dest.path()));
@@ -163,11 +176,9 @@ class WindowCommandsTest : public QObject {
     void extractSelected() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
-        QTemporaryDir dir, dest;
-        MainWindow window;
-        MainWindowProbe probe(window);
-        window.openArchive(fixtures::writeArchive(ops::fsPath(dir.path()), kind));
-        ModalAnswerer answerer;
+        Opened opened(kind);
+        auto& [dir, window, probe, archive, answerer] = opened;
+        QTemporaryDir dest;
 
         // Nothing selected: asked to select, no picker.
         QString text;
@@ -213,12 +224,8 @@ class WindowCommandsTest : public QObject {
     void del() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
-        QTemporaryDir dir;
-        MainWindow window;
-        MainWindowProbe probe(window);
-        const QString archive = fixtures::writeArchive(ops::fsPath(dir.path()), kind);
-        window.openArchive(archive);
-        ModalAnswerer answerer;
+        Opened opened(kind);
+        auto& [dir, window, probe, archive, answerer] = opened;
 
         // Nothing selected: nothing at all.
         window.deleteSelected();
@@ -258,12 +265,8 @@ class WindowCommandsTest : public QObject {
     void newFolder() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
-        QTemporaryDir dir;
-        MainWindow window;
-        MainWindowProbe probe(window);
-        const QString archive = fixtures::writeArchive(ops::fsPath(dir.path()), kind);
-        window.openArchive(archive);
-        ModalAnswerer answerer;
+        Opened opened(kind);
+        auto& [dir, window, probe, archive, answerer] = opened;
         const std::string before = ops::fileBytes(archive);
 
         // Refused names never reach a job: the archive stays byte for byte as it was.
@@ -301,13 +304,9 @@ class WindowCommandsTest : public QObject {
     void rename() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
-        QTemporaryDir dir;
-        MainWindow window;
-        MainWindowProbe probe(window);
-        const QString archive = fixtures::writeArchive(ops::fsPath(dir.path()), kind);
-        window.openArchive(archive);
+        Opened opened(kind);
+        auto& [dir, window, probe, archive, answerer] = opened;
         window.showFolder("docs", true);
-        ModalAnswerer answerer;
         const std::string before = ops::fileBytes(archive);
 
         // None or two selected: nothing.
@@ -399,14 +398,11 @@ class WindowCommandsTest : public QObject {
     void missingPasswords() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
-        QTemporaryDir dir, dest;
-        MainWindow window;
-        MainWindowProbe probe(window);
-        const QString archive = fixtures::writeArchive(ops::fsPath(dir.path()), kind, "secret");
-        window.openArchive(archive);
+        Opened opened(kind, "secret");
+        auto& [dir, window, probe, archive, answerer] = opened;
+        QTemporaryDir dest;
         QVERIFY(probe.password().isEmpty());
         const QStringList rows = probe.rows();
-        ModalAnswerer answerer;
         QString text;
         answerer.expect(ops::choosePath(dest.path()));
         answerer.expect(expectBox(&text));
