@@ -79,7 +79,11 @@ class DragData final : public OleObject<DragData, IDataObject> {
             return describe(*medium);
         }
         if (isContents(*format)) {
-            return contents(format->lindex, *medium);
+            try {
+                return contents(format->lindex, *medium);
+            } catch (...) {
+                return E_OUTOFMEMORY;  // all that can still throw here; nothing crosses into OLE
+            }
         }
         return DV_E_FORMATETC;
     }
