@@ -57,7 +57,7 @@ void translateEngineError(const engine::Error& error) {
 }
 
 ProgressHook::ProgressHook()
-    : total_(std::make_shared<std::atomic<std::uint64_t>>(0)), error_(std::make_shared<CapturedError>()) {}
+    : total_(std::make_shared<std::atomic<std::uint64_t>>(0)), error_(std::make_shared<FirstError>()) {}
 
 ProgressHook::~ProgressHook() {
     if (handler_ != nullptr) {
@@ -79,18 +79,14 @@ void ProgressHook::attach(engine::ArchiveHandler& handler, const ProgressFn& pro
             progress(done, *total);
             return true;
         } catch (...) {
-            std::lock_guard lock(error->mutex);
-            error->error = std::current_exception();
+            error->record(std::current_exception());
             return false;
         }
     });
 }
 
 void ProgressHook::rethrowIfFailed() const {
-    std::lock_guard lock(error_->mutex);
-    if (error_->error) {
-        std::rethrow_exception(error_->error);
-    }
+    error_->rethrowIfAny();
 }
 
 }  // namespace kiv::any

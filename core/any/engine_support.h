@@ -8,11 +8,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "common/first_error.h"
 #include "common/progress.h"
 #include "engine/archive_handler.h"
 #include "engine/error.h"
@@ -75,15 +74,10 @@ class ProgressHook {
     }
 
   private:
-    // The latest exception of the progress function; written from the engine's callbacks.
-    struct CapturedError {
-        std::mutex mutex;
-        std::exception_ptr error;
-    };
-
     engine::ArchiveHandler* handler_ = nullptr;          // set once callbacks are installed
     std::shared_ptr<std::atomic<std::uint64_t>> total_;  // the engine may announce it from any thread
-    std::shared_ptr<CapturedError> error_;
+    // The first exception of the progress function; recorded from the engine's callbacks.
+    std::shared_ptr<FirstError> error_;
 };
 
 }  // namespace kiv::any

@@ -68,7 +68,7 @@ void ArchiveEditor::applyChanges() {
     for (const NewItem& item : added_.items()) {
         plan.push_back(UpdateItem{UpdateItem::kNoOldIndex, {}, &item});
     }
-    auto errors = std::make_shared<ErrorSlot>();
+    auto errors = std::make_shared<FirstError>();
     const auto callback = makeCom<UpdateCallback>(*this, std::move(plan), inArchive(), errors);
     ReplacementFile replacement(path_);
     const auto stream = makeCom<ArchiveOutStream>(replacement.path(), 0, errors);

@@ -24,7 +24,8 @@ bool isRegularFile(const fs::path& path) noexcept {
 
 }  // namespace
 
-ArchiveOutStream::ArchiveOutStream(fs::path path, std::uint64_t volumeSize, std::shared_ptr<ErrorSlot> errors)
+ArchiveOutStream::ArchiveOutStream(fs::path path, std::uint64_t volumeSize,
+                                   std::shared_ptr<FirstError> errors)
     : base_(std::move(path)), volumeSize_(volumeSize), errors_(std::move(errors)) {
     createVolume();
 }

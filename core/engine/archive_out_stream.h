@@ -17,7 +17,8 @@ class ArchiveOutStream final : public ComObject<ArchiveOutStream, IOutStream> {
   public:
     // volumeSize 0 writes the one file path. Creates (or empties) the first file: kiv::KivError
     // "cannot create archive file: " + its path.
-    ArchiveOutStream(std::filesystem::path path, std::uint64_t volumeSize, std::shared_ptr<ErrorSlot> errors);
+    ArchiveOutStream(std::filesystem::path path, std::uint64_t volumeSize,
+                     std::shared_ptr<FirstError> errors);
 
     HRESULT Write(const void* data, std::uint32_t size, std::uint32_t* processed) noexcept override;
     HRESULT Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* position) noexcept override;
@@ -47,7 +48,7 @@ class ArchiveOutStream final : public ComObject<ArchiveOutStream, IOutStream> {
 
     std::filesystem::path base_;
     std::uint64_t volumeSize_;
-    std::shared_ptr<ErrorSlot> errors_;
+    std::shared_ptr<FirstError> errors_;
     std::vector<std::filesystem::path> files_;
     std::fstream current_;
     std::size_t currentIndex_ = 0;

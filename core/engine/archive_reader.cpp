@@ -69,7 +69,7 @@ void ArchiveReader::open(const fs::path& archive, Format format) {
 }
 
 bool ArchiveReader::tryOpen(const fs::path& archive, const FormatInfo& format) {
-    auto errors = std::make_shared<ErrorSlot>();
+    auto errors = std::make_shared<FirstError>();
     const auto stream = makeCom<ArchiveInStream>(archive, errors);
     const auto callback = makeCom<OpenCallback>(library().strings(), password(), errors);
     ComPtr<IInArchive> handler = library().createReader(format);
@@ -153,7 +153,7 @@ void ArchiveReader::extract(const fs::path& destination, const std::uint32_t* in
     if (!archive_) {
         throw Error("the archive is closed");
     }
-    auto errors = std::make_shared<ErrorSlot>();
+    auto errors = std::make_shared<FirstError>();
     const auto callback = makeCom<ExtractCallback>(*this, items_, destination, errors);
     const HRESULT result = archive_->Extract(indices, count, 0, callback.get());
     errors->rethrowIfAny();

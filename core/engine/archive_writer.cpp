@@ -19,7 +19,7 @@ namespace {
 
 // Writes the update into the stream and completes it; a failure removes what the stream made.
 std::uint64_t writeInto(IOutArchive& archive, ArchiveOutStream& stream, UpdateCallback& callback,
-                        const ErrorSlot& errors) {
+                        const FirstError& errors) {
     try {
         runUpdate(archive, stream, callback, errors);
         return stream.finish();
@@ -82,7 +82,7 @@ std::uint64_t ArchiveWriter::compressTo(const fs::path& output) {
     for (const NewItem& item : items_.items()) {
         plan.push_back(UpdateItem{UpdateItem::kNoOldIndex, {}, &item});
     }
-    auto errors = std::make_shared<ErrorSlot>();
+    auto errors = std::make_shared<FirstError>();
     const auto callback = makeCom<UpdateCallback>(*this, std::move(plan), nullptr, errors);
     if (volumeSize_ != 0) {
         const auto stream = makeCom<ArchiveOutStream>(output, volumeSize_, errors);

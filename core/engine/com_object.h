@@ -1,6 +1,6 @@
 // Our side of the COM contract: reference counting and QueryInterface for objects that the engine
 // calls, and the rule that no exception ever crosses into the engine. A callback that throws has
-// its exception kept in the operation's ErrorSlot and answers kAbort; the operation rethrows it
+// its exception kept in the operation's FirstError and answers kAbort; the operation rethrows it
 // once the engine has returned.
 #pragma once
 
@@ -10,39 +10,14 @@
 #include <mutex>
 #include <type_traits>
 
+#include "common/first_error.h"
 #include "engine/com.h"
 
 namespace kiv::engine {
 
-// The first exception thrown by any callback of one engine call; callbacks may run on the
-// engine's threads.
-class ErrorSlot {
-  public:
-    void record(std::exception_ptr error) {
-        std::lock_guard lock(mutex_);
-        if (!error_) {
-            error_ = std::move(error);
-        }
-    }
-    bool holdsError() const {
-        std::lock_guard lock(mutex_);
-        return static_cast<bool>(error_);
-    }
-    void rethrowIfAny() const {
-        std::lock_guard lock(mutex_);
-        if (error_) {
-            std::rethrow_exception(error_);
-        }
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::exception_ptr error_;
-};
-
 // Runs a callback body; whatever it throws is recorded and becomes kAbort.
 template <typename Body>
-HRESULT guarded(ErrorSlot& slot, Body&& body) noexcept {
+HRESULT guarded(FirstError& slot, Body&& body) noexcept {
     try {
         return body();
     } catch (...) {

@@ -12,7 +12,7 @@ namespace kiv::engine {
 namespace fs = std::filesystem;
 
 ExtractCallback::ExtractCallback(const ArchiveHandler& handler, const std::vector<ArchiveItem>& items,
-                                 fs::path destination, std::shared_ptr<ErrorSlot> errors)
+                                 fs::path destination, std::shared_ptr<FirstError> errors)
     : handler_(handler), items_(items), destination_(std::move(destination)), errors_(std::move(errors)) {}
 
 HRESULT ExtractCallback::SetTotal(std::uint64_t total) noexcept {

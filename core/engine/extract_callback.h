@@ -26,7 +26,7 @@ class ExtractCallback final
   public:
     // items is indexed by the engine's item index and must outlive the extraction.
     ExtractCallback(const ArchiveHandler& handler, const std::vector<ArchiveItem>& items,
-                    std::filesystem::path destination, std::shared_ptr<ErrorSlot> errors);
+                    std::filesystem::path destination, std::shared_ptr<FirstError> errors);
 
     HRESULT SetTotal(std::uint64_t total) noexcept override;
     HRESULT SetCompleted(const std::uint64_t* completed) noexcept override;
@@ -52,7 +52,7 @@ class ExtractCallback final
     const ArchiveHandler& handler_;
     const std::vector<ArchiveItem>& items_;
     DestinationTree destination_;
-    std::shared_ptr<ErrorSlot> errors_;
+    std::shared_ptr<FirstError> errors_;
     // The item being written, between GetStream and SetOperationResult.
     const ArchiveItem* current_ = nullptr;
     std::int32_t currentMode_ = kAskSkip;

@@ -7,7 +7,7 @@
 
 namespace kiv::engine {
 
-ArchiveInStream::ArchiveInStream(const std::filesystem::path& path, std::shared_ptr<ErrorSlot> errors)
+ArchiveInStream::ArchiveInStream(const std::filesystem::path& path, std::shared_ptr<FirstError> errors)
     : errors_(std::move(errors)) {
     if (file_.open(path, std::ios::in | std::ios::binary) == nullptr) {
         throw KivError("cannot open: " + toUtf8Generic(path));
@@ -56,7 +56,7 @@ HRESULT ArchiveInStream::Seek(std::int64_t offset, std::uint32_t origin, std::ui
 }
 
 ItemOutStream::ItemOutStream(const std::filesystem::path& target, const std::string& name,
-                             std::shared_ptr<ErrorSlot> errors)
+                             std::shared_ptr<FirstError> errors)
     : file_(target, name), errors_(std::move(errors)) {}
 
 HRESULT ItemOutStream::Write(const void* data, std::uint32_t size, std::uint32_t* processed) noexcept {

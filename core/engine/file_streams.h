@@ -14,7 +14,7 @@ namespace kiv::engine {
 class ArchiveInStream final : public ComObject<ArchiveInStream, IInStream> {
   public:
     // Throws kiv::KivError "cannot open: " + path.
-    explicit ArchiveInStream(const std::filesystem::path& path, std::shared_ptr<ErrorSlot> errors);
+    explicit ArchiveInStream(const std::filesystem::path& path, std::shared_ptr<FirstError> errors);
 
     HRESULT Read(void* data, std::uint32_t size, std::uint32_t* processed) noexcept override;
     HRESULT Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* position) noexcept override;
@@ -24,14 +24,14 @@ class ArchiveInStream final : public ComObject<ArchiveInStream, IInStream> {
     ~ArchiveInStream() = default;
 
     std::filebuf file_;
-    std::shared_ptr<ErrorSlot> errors_;
+    std::shared_ptr<FirstError> errors_;
 };
 
 // Every write is checked, so a full disk fails the item instead of leaving it short.
 class ItemOutStream final : public ComObject<ItemOutStream, ISequentialOutStream> {
   public:
     ItemOutStream(const std::filesystem::path& target, const std::string& name,
-                  std::shared_ptr<ErrorSlot> errors);
+                  std::shared_ptr<FirstError> errors);
 
     HRESULT Write(const void* data, std::uint32_t size, std::uint32_t* processed) noexcept override;
     // Flushes and closes; throws kiv::KivError when the data did not reach the disk.
@@ -43,7 +43,7 @@ class ItemOutStream final : public ComObject<ItemOutStream, ISequentialOutStream
 
     OutputFile file_;
     bool open_ = true;
-    std::shared_ptr<ErrorSlot> errors_;
+    std::shared_ptr<FirstError> errors_;
 };
 
 }  // namespace kiv::engine

@@ -15,7 +15,7 @@ inline constexpr const char* kPasswordRequired = "a password is required";
 
 class OpenCallback final : public ComObject<OpenCallback, IArchiveOpenCallback, ICryptoGetTextPassword> {
   public:
-    OpenCallback(const StringAllocator& strings, std::string password, std::shared_ptr<ErrorSlot> errors)
+    OpenCallback(const StringAllocator& strings, std::string password, std::shared_ptr<FirstError> errors)
         : strings_(strings), password_(std::move(password)), errors_(std::move(errors)) {}
 
     HRESULT SetTotal(const std::uint64_t*, const std::uint64_t*) noexcept override { return kOk; }
@@ -30,7 +30,7 @@ class OpenCallback final : public ComObject<OpenCallback, IArchiveOpenCallback, 
 
     const StringAllocator& strings_;
     std::string password_;
-    std::shared_ptr<ErrorSlot> errors_;
+    std::shared_ptr<FirstError> errors_;
     bool passwordAsked_ = false;
 };
 

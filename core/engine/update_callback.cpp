@@ -22,7 +22,7 @@ void setBool(PropVariant& value, bool flag) {
 }  // namespace
 
 UpdateCallback::UpdateCallback(const ArchiveHandler& handler, std::vector<UpdateItem> items, IInArchive* old,
-                               std::shared_ptr<ErrorSlot> errors)
+                               std::shared_ptr<FirstError> errors)
     : handler_(handler), items_(std::move(items)), old_(old), errors_(std::move(errors)) {}
 
 const UpdateItem& UpdateCallback::item(std::uint32_t index) const {
@@ -158,7 +158,7 @@ HRESULT UpdateCallback::CryptoGetTextPassword(BSTR* password) noexcept {
 }
 
 void runUpdate(IOutArchive& archive, ISequentialOutStream& output, UpdateCallback& callback,
-               const ErrorSlot& errors) {
+               const FirstError& errors) {
     const HRESULT result = archive.UpdateItems(&output, callback.itemCount(), &callback);
     errors.rethrowIfAny();
     if (result == kOutOfMemory) {

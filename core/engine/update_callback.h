@@ -30,7 +30,7 @@ class UpdateCallback final : public ComObject<UpdateCallback, IArchiveUpdateCall
     // old is the opened archive whose items are kept (null when writing a new archive); it and
     // the new items must outlive the update.
     UpdateCallback(const ArchiveHandler& handler, std::vector<UpdateItem> items, IInArchive* old,
-                   std::shared_ptr<ErrorSlot> errors);
+                   std::shared_ptr<FirstError> errors);
 
     std::uint32_t itemCount() const { return static_cast<std::uint32_t>(items_.size()); }
     // The progress callback answered false at least once.
@@ -56,7 +56,7 @@ class UpdateCallback final : public ComObject<UpdateCallback, IArchiveUpdateCall
     const ArchiveHandler& handler_;
     std::vector<UpdateItem> items_;
     IInArchive* old_;
-    std::shared_ptr<ErrorSlot> errors_;
+    std::shared_ptr<FirstError> errors_;
     std::atomic<bool> stopRequested_{false};  // the engine may report from its own threads
 };
 
@@ -64,6 +64,6 @@ class UpdateCallback final : public ComObject<UpdateCallback, IArchiveUpdateCall
 // the stream threw comes back unchanged once the engine has returned; the engine's own failures
 // as engine::Error, and so is a stop that the engine did not heed: "operation aborted".
 void runUpdate(IOutArchive& archive, ISequentialOutStream& output, UpdateCallback& callback,
-               const ErrorSlot& errors);
+               const FirstError& errors);
 
 }  // namespace kiv::engine

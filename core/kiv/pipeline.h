@@ -12,6 +12,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+
+#include "common/first_error.h"
 #include "kiv/counting_semaphore.h"
 
 namespace kiv {
@@ -19,7 +21,7 @@ namespace kiv {
 // Holds the first error of a pipeline and wakes every side when one is recorded.
 class ErrorSink {
   public:
-    ErrorSink(std::mutex& mutex, std::exception_ptr& firstError, std::atomic<bool>& failed,
+    ErrorSink(std::mutex& mutex, FirstError& firstError, std::atomic<bool>& failed,
               std::condition_variable& changed, CountingSemaphore& permits, unsigned workers)
         : mutex_(mutex),
           firstError_(firstError),
@@ -31,11 +33,9 @@ class ErrorSink {
     // Keeps the first error only; releases more permits than can ever be awaited, so a producer
     // blocked on the semaphore wakes up and sees the failure.
     void fail(std::exception_ptr error) noexcept {
+        firstError_.record(std::move(error));
         {
             std::lock_guard lock(mutex_);
-            if (!firstError_) {
-                firstError_ = std::move(error);
-            }
             // Set under the mutex: a waiter between its check and its sleep must not miss it.
             failed_.store(true);
         }
@@ -45,7 +45,7 @@ class ErrorSink {
 
   private:
     std::mutex& mutex_;
-    std::exception_ptr& firstError_;
+    FirstError& firstError_;
     std::atomic<bool>& failed_;
     std::condition_variable& changed_;
     CountingSemaphore& permits_;
@@ -155,16 +155,7 @@ class Pipeline {
     }
 
     // Calling thread, after joining the writer thread.
-    void rethrowFirstError() {
-        std::exception_ptr error;
-        {
-            std::lock_guard lock(mutex_);
-            error = firstError_;
-        }
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    }
+    void rethrowFirstError() const { firstError_.rethrowIfAny(); }
 
   private:
     unsigned workers_;
@@ -173,7 +164,7 @@ class Pipeline {
     std::map<std::uint64_t, Block> done_;
     std::map<std::uint64_t, Block> handedOn_;
     std::atomic<bool> failed_{false};
-    std::exception_ptr firstError_;
+    FirstError firstError_;
     CountingSemaphore permits_;
     bool producerDone_ = false;
     std::uint64_t submitted_ = 0;

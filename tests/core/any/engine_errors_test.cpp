@@ -66,6 +66,28 @@ TEST(ProgressHook, WhatTheProgressFunctionThrewWinsOverTheEnginesSuccess) {
     EXPECT_THROW(hook.run([] { throw engine::Error("operation aborted"); }), Canceled);
 }
 
+TEST(ProgressHook, TheFirstExceptionOfTheProgressFunctionIsTheOneThatReachesTheCaller) {
+    KIV_REQUIRE_ENGINE();
+    TestHandler handler;
+    ProgressHook hook;
+    int calls = 0;
+    hook.attach(
+        handler,
+        [&](std::uint64_t, std::uint64_t) {
+            ++calls;
+            if (calls == 1) {
+                throw Canceled();
+            }
+            throw KivError("a later failure");
+        },
+        10);
+    // An engine may report progress again (from another thread) before it sees the first stop.
+    EXPECT_FALSE(handler.progressCallback()(1));
+    EXPECT_FALSE(handler.progressCallback()(2));
+    EXPECT_EQ(calls, 2);
+    EXPECT_THROW(hook.run([] { throw engine::Error("operation aborted"); }), Canceled);
+}
+
 TEST(ProgressHook, AnEmptyProgressFunctionInstallsNothingAndStopsNothing) {
     KIV_REQUIRE_ENGINE();
     TestHandler handler;

@@ -37,7 +37,7 @@ class OutStream : public ::testing::Test {
     }
 
     test::TempDir dir;
-    std::shared_ptr<ErrorSlot> errors = std::make_shared<ErrorSlot>();
+    std::shared_ptr<FirstError> errors = std::make_shared<FirstError>();
 };
 
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count) {

@@ -306,7 +306,7 @@ class HeedlessArchive final : public ComObject<HeedlessArchive, IOutArchive> {
 TEST_F(EngineArchiveWriter, AStopIsAStopEvenWhenTheEngineGoesOn) {
     ArchiveWriter handler(library(), Format::Zip);
     handler.setProgressCallback([](std::uint64_t) { return false; });
-    auto errors = std::make_shared<ErrorSlot>();
+    auto errors = std::make_shared<FirstError>();
     const auto callback = makeCom<UpdateCallback>(handler, std::vector<UpdateItem>{}, nullptr, errors);
     const auto stream = makeCom<ArchiveOutStream>(dir / "out.zip", 0, errors);
     const auto archive = makeCom<HeedlessArchive>();

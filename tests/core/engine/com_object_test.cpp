@@ -59,7 +59,7 @@ TEST(ComObject, LastReleaseDeletesThroughAnyInterface) {
 }
 
 TEST(ComObject, GuardedTurnsAnExceptionIntoAbortAndKeepsTheFirst) {
-    ErrorSlot slot;
+    FirstError slot;
     EXPECT_EQ(guarded(slot, [] { return kOk; }), kOk);
     EXPECT_FALSE(slot.holdsError());
     EXPECT_EQ(guarded(slot, []() -> HRESULT { throw std::logic_error("first"); }), kAbort);

@@ -170,7 +170,7 @@ TEST(Pipeline, AProducerBlockedOnPermitsIsReleasedByAFailure) {
 
 TEST(Pipeline, OnlyTheFirstOfSeveralErrorsIsKept) {
     std::mutex mutex;
-    std::exception_ptr first;
+    FirstError first;
     std::atomic<bool> failed{false};
     std::condition_variable changed;
     CountingSemaphore permits(0);
@@ -183,13 +183,13 @@ TEST(Pipeline, OnlyTheFirstOfSeveralErrorsIsKept) {
     for (auto& t : threads) {
         t.join();
     }
-    ASSERT_TRUE(first);
+    ASSERT_TRUE(first.holdsError());
     EXPECT_TRUE(failed.load());
     EXPECT_TRUE(permits.try_acquire()) << "permits were released";
     sink.fail(std::make_exception_ptr(TaskFailure()));
-    EXPECT_THROW(std::rethrow_exception(first), std::runtime_error);
+    EXPECT_THROW(first.rethrowIfAny(), std::runtime_error);
     try {
-        std::rethrow_exception(first);
+        first.rethrowIfAny();
     } catch (const TaskFailure&) {
         FAIL() << "a later error replaced the first";
     } catch (const std::runtime_error&) {
