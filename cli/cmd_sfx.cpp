@@ -5,9 +5,9 @@
 #include "commands.h"
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/program_file.h"
 #include "console_output.h"
 #include "console_text.h"
-#include "engine/platform.h"
 #include "interrupt.h"
 #include "platform.h"
 #include "sfx/build_sfx.h"
@@ -29,7 +29,7 @@ int cmdSfx(const Cli& cli) {
             throw KivError("SFX는 .kiv 아카이브만 지원합니다 (분할본 제외)");
         }
     }
-    options.stub = cli.stub.empty() ? engine::platform::programFolder() / "kiv-sfx-stub.exe" : cli.stub;
+    options.stub = cli.stub.empty() ? programFolder() / "kiv-sfx-stub.exe" : cli.stub;
     options.name = cli.name;
     options.version = cli.version;
     options.dir = cli.dir;

@@ -1,7 +1,7 @@
 #include "installer_data.h"
 
+#include "common/program_file.h"
 #include "installer_text.h"
-#include "own_path.h"
 #include "sfx/metadata_keys.h"
 #include "sfx/metadata_text.h"
 #include "sfx/sfx_payload.h"
@@ -94,7 +94,7 @@ bool readInstallerFile(const std::filesystem::path& exePath, InstallerData& data
 }
 
 bool readInstallerData() {
-    return readInstallerFile(ownExecutablePath(), processRecord());
+    return readInstallerFile(programFile(), processRecord());
 }
 
 std::vector<std::uint8_t> readResource(const InstallerData& data, std::string_view name) {

@@ -5,13 +5,14 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/program_file.h"
 #include "engine/platform.h"
 
 namespace kiv::any {
 namespace fs = std::filesystem;
 
 std::string enginePath() {
-    const fs::path folder = engine::platform::programFolder();
+    const fs::path folder = programFolder();
     if (!folder.empty()) {
         for (const std::string& name : engine::platform::engineNamesBesideProgram()) {
             const fs::path candidate = folder / name;

@@ -1,22 +1,21 @@
-#include "own_path.h"
+#include "common/program_file.h"
 
 #ifdef _WIN32
-#include <windows.h>
-
 #include <string>
 #else
 #include <system_error>
 #endif
 
-namespace kiv::stub {
+namespace kiv {
 
 #ifdef _WIN32
 
-std::filesystem::path modulePath(HMODULE module) {
-    // An installer started from a deep folder has a path of more than MAX_PATH characters: the buffer
+std::filesystem::path moduleFile(HMODULE module) {
+    // A program started from a deep folder has a path of more than MAX_PATH characters: the buffer
     // grows until the whole path fits (a cut path is reported by filling the buffer completely).
-    std::wstring buffer(MAX_PATH, L'\0');
-    while (buffer.size() <= 32768 * 2) {
+    constexpr std::size_t kLongestPath = 32768;
+    for (std::wstring buffer(MAX_PATH, L'\0'); buffer.size() <= 2 * kLongestPath;
+         buffer.assign(buffer.size() * 2, L'\0')) {
         const DWORD n = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) {
             return {};
@@ -25,18 +24,17 @@ std::filesystem::path modulePath(HMODULE module) {
             buffer.resize(n);
             return std::filesystem::path(buffer);
         }
-        buffer.assign(buffer.size() * 2, L'\0');
     }
     return {};
 }
 
-std::filesystem::path ownExecutablePath() {
-    return modulePath(nullptr);
+std::filesystem::path programFile() {
+    return moduleFile(nullptr);
 }
 
 #else
 
-std::filesystem::path ownExecutablePath() {
+std::filesystem::path programFile() {
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : self;
@@ -44,4 +42,8 @@ std::filesystem::path ownExecutablePath() {
 
 #endif
 
-}  // namespace kiv::stub
+std::filesystem::path programFolder() {
+    return programFile().parent_path();
+}
+
+}  // namespace kiv

@@ -6,6 +6,7 @@ kiv_core_folder(kiv_common common
   common/link_status.cpp
   common/output_file.cpp
   common/paths.cpp
+  common/program_file.cpp
   common/replacement_file.cpp
   common/utf8.cpp
   common/volume_names.cpp)

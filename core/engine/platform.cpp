@@ -45,23 +45,6 @@ void* SharedLibrary::symbol(const char* name) const {
     return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name));
 }
 
-// At any length: a program installed deep in a folder tree finds its engine too.
-fs::path programFolder() {
-    constexpr std::size_t kLongestPath = 32768;
-    for (std::wstring buffer(MAX_PATH, L'\0'); buffer.size() <= kLongestPath;
-         buffer.resize(buffer.size() * 2)) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return fs::path(buffer).parent_path();
-        }
-    }
-    return {};
-}
-
 std::vector<std::string> engineNamesBesideProgram() {
     return {"7z.dll", "7zip.dll"};
 }
@@ -122,12 +105,6 @@ SharedLibrary::~SharedLibrary() {
 
 void* SharedLibrary::symbol(const char* name) const {
     return dlsym(handle_, name);
-}
-
-fs::path programFolder() {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : executable.parent_path();
 }
 
 std::vector<std::string> engineNamesBesideProgram() {

@@ -1,6 +1,6 @@
 // What differs between Windows and the other systems for the engine: loading a shared library,
-// where the program lies, which files may hold the engine, where the string allocator lives and
-// the size of the engine's property value.
+// which files may hold the engine, where the string allocator lives and the size of the engine's
+// property value.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +29,6 @@ class SharedLibrary {
   private:
     void* handle_ = nullptr;
 };
-
-// Folder of the running executable; empty when the system does not tell.
-std::filesystem::path programFolder();
 
 // The engine's file names to look for beside the program, in order of preference.
 std::vector<std::string> engineNamesBesideProgram();

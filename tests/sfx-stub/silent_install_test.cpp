@@ -1,9 +1,9 @@
 // Built installers run with "/S": where they install, what the error log says, their exit codes.
 #include <gtest/gtest.h>
 
+#include "common/program_file.h"
 #include "install_engine.h"
 #include "kiv/reader.h"
-#include "own_path.h"
 #include "sfx/sfx_payload.h"
 #include "support/run_process.h"
 #include "tests/core/sfx/payload_image.h"
@@ -154,8 +154,8 @@ TEST_F(SilentInstall, DeepFoldersBeyondTheOldPathLimit) {
     std::filesystem::copy_file(KIV_PATH_PROBE, module);
     const HMODULE loaded = LoadLibraryExW(module.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(std::filesystem::equivalent(stub::modulePath(loaded), module)) << stub::modulePath(loaded);
-    EXPECT_EQ(stub::modulePath(loaded).wstring().size(), module.wstring().size());
+    EXPECT_TRUE(std::filesystem::equivalent(moduleFile(loaded), module)) << moduleFile(loaded);
+    EXPECT_EQ(moduleFile(loaded).wstring().size(), module.wstring().size());
     FreeLibrary(loaded);
 
     const auto installer = deep / "setup.exe";

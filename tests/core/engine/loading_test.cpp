@@ -7,6 +7,7 @@
 #include "any/engine_support.h"
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/program_file.h"
 #include "engine/platform.h"
 #include "engine_presence.h"
 #include "support/files.h"
@@ -28,9 +29,7 @@ constexpr const char* kLoadFailure = "cannot load 7-Zip engine (7zip.dll): ";
 // puts files into this program's folder).
 class BesideProgram {
   public:
-    explicit BesideProgram(const std::string& name) : path_(engine::platform::programFolder() / name) {
-        fs::remove(path_);
-    }
+    explicit BesideProgram(const std::string& name) : path_(programFolder() / name) { fs::remove(path_); }
     ~BesideProgram() {
         std::error_code ignored;
         fs::remove(path_, ignored);
@@ -95,7 +94,7 @@ void expectPlantedEnginesIgnored() {
 
 // One sequence, because the engine stays loaded for the rest of the process once it loads.
 TEST(EngineLoading, FailsWithTheFixedMessageThenLoadsOnceAnEngineIsBesideTheProgram) {
-    ASSERT_FALSE(engine::platform::programFolder().empty());
+    ASSERT_FALSE(programFolder().empty());
     const std::string firstName = engine::platform::engineNamesBesideProgram().front();
     {
         BesideProgram broken(firstName);
