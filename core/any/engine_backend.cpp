@@ -1,23 +1,15 @@
 // Every other kind through the 7-Zip engine. A name selects the items of exactly that name and
 // every item below it, whether or not the archive has an item for the folder itself. Names are
 // listed without the "./" that packing the current folder puts before them.
-#include <algorithm>
-
 #include "any/backend.h"
 #include "any/engine_support.h"
+#include "common/entry_selection.h"
 #include "common/output_file.h"
 #include "engine/archive_reader.h"
 #include "engine/item_name.h"
 
 namespace kiv::any {
 namespace {
-
-bool isSelected(const std::string& name, const std::vector<std::string>& names) {
-    return std::any_of(names.begin(), names.end(), [&](const std::string& wanted) {
-        return name == wanted ||
-               (name.size() > wanted.size() && name.starts_with(wanted) && name[wanted.size()] == '/');
-    });
-}
 
 class EngineBackend final : public Backend {
   public:
@@ -56,10 +48,11 @@ class EngineBackend final : public Backend {
 
     void extractEntries(const std::vector<std::string>& names, const std::filesystem::path& dest,
                         const ProgressFn& progress) override {
+        const EntrySelection selection(names, entries_, EntrySelection::Below::AnyName);
         std::vector<std::uint32_t> indices;
         std::uint64_t selectedBytes = 0;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (isSelected(entries_[i].name, names)) {
+            if (selection.selects(entries_[i].name)) {
                 indices.push_back(engineIndex_[i]);
                 if (!entries_[i].isDir) {
                     selectedBytes += entries_[i].size;

@@ -1,5 +1,6 @@
-// Which entries a list of names selects: each named entry, and everything below a named entry that
-// is a directory. Names compare byte for byte; a name that only begins other names selects nothing.
+// Which entries a list of names selects: each named entry, and what lies below a name, by the rule
+// of the reader. Names compare byte for byte; a name that only begins other names (without '/')
+// selects nothing.
 #pragma once
 
 #include <set>
@@ -10,10 +11,21 @@ namespace kiv {
 
 class EntrySelection {
   public:
+    // When a name selects the entries below it.
+    enum class Below {
+        DirectoryEntry,  // when the archive has a directory entry of that name (.kiv, ALZ)
+        AnyName,         // always, folder entry or not (the engine's kinds)
+    };
+
     // entries: any range of records with `name` and `isDir`, in archive order.
     template <typename Entries>
-    EntrySelection(const std::vector<std::string>& names, const Entries& entries)
+    EntrySelection(const std::vector<std::string>& names, const Entries& entries,
+                   Below below = Below::DirectoryEntry)
         : wanted_(names.begin(), names.end()) {
+        if (below == Below::AnyName) {
+            folders_ = wanted_;
+            return;
+        }
         for (const auto& entry : entries) {
             if (entry.isDir && wanted_.contains(entry.name)) {
                 folders_.insert(entry.name);
