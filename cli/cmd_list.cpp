@@ -13,11 +13,7 @@ namespace kiv::cli {
 
 namespace {
 
-void listKiv(const std::filesystem::path& path, const Cli& cli) {
-    ReadOptions options;
-    options.password = cli.password;
-    const Reader reader(path, options);
-    const ArchiveInfo& info = reader.info();
+void listKiv(const kiv::any::Reader& reader, const ArchiveInfo& info) {
     printOut("키브렌 아카이브 v%u | 블록 %llu개 x %s | %s%s\n", static_cast<unsigned>(info.version),
              static_cast<unsigned long long>(info.blockCount), formatSize(info.blockSize).c_str(),
              encryptionText(info.encrypted), info.encryptIndex ? " (파일명 숨김)" : "");
@@ -25,18 +21,12 @@ void listKiv(const std::filesystem::path& path, const Cli& cli) {
         printOut("분할 볼륨 %u개 x %s\n", static_cast<unsigned>(info.volumeCount),
                  formatSize(info.volumeSize).c_str());
     }
-    std::vector<kiv::any::Entry> rows;
-    rows.reserve(reader.entries().size());
-    for (const Entry& entry : reader.entries()) {
-        rows.push_back({entry.name, entry.size, entry.mtimeMs, entry.isDir});
-    }
-    printEntries(rows);
+    printEntries(reader.entries());
     printOut("합계: 원본 %s -> 저장 %s\n", formatSize(info.rawBytes).c_str(),
              formatSize(info.storedBytes).c_str());
 }
 
-void listOther(const std::filesystem::path& path, const Cli& cli) {
-    kiv::any::Reader reader(path, cli.password, 0);
+void listOther(const kiv::any::Reader& reader) {
     const auto& summary = reader.summary();
     printOut("%s 아카이브 | 항목 %llu개 | %s\n", kiv::any::formatName(summary.format),
              static_cast<unsigned long long>(summary.entryCount), encryptionText(summary.encrypted));
@@ -51,11 +41,11 @@ int cmdList(const Cli& cli) {
         printUsage();
         return 1;
     }
-    const auto path = pathFromWide(cli.targets[0]);
-    if (kiv::any::detectFormat(path) == kiv::any::Format::Kiv) {
-        listKiv(path, cli);
+    const kiv::any::Reader reader(pathFromWide(cli.targets[0]), cli.password, 0);
+    if (const ArchiveInfo* info = reader.kivInfo()) {
+        listKiv(reader, *info);
     } else {
-        listOther(path, cli);
+        listOther(reader);
     }
     return 0;
 }

@@ -11,6 +11,10 @@
 #include "common/entry.h"
 #include "common/progress.h"
 
+namespace kiv {
+struct ArchiveInfo;
+}
+
 namespace kiv::any {
 
 class Backend {
@@ -20,6 +24,8 @@ class Backend {
     virtual const std::vector<Entry>& entries() const = 0;
     virtual bool encrypted() const = 0;
     virtual std::uint64_t totalSize() const = 0;
+    // The .kiv reader's facts of its archive; only the .kiv back end has them.
+    virtual const kiv::ArchiveInfo* kivInfo() const { return nullptr; }
 
     virtual void extractAll(const std::filesystem::path& dest, const ProgressFn& progress) = 0;
     virtual void extractEntries(const std::vector<std::string>& names, const std::filesystem::path& dest,

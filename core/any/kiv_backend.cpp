@@ -18,6 +18,7 @@ class KivBackend final : public Backend {
     const std::vector<Entry>& entries() const override { return entries_; }
     bool encrypted() const override { return reader_.info().encrypted; }
     std::uint64_t totalSize() const override { return reader_.info().rawBytes; }
+    const ArchiveInfo* kivInfo() const override { return &reader_.info(); }
 
     void extractAll(const std::filesystem::path& dest, const ProgressFn& progress) override {
         reader_.extractAll(dest, progress);

@@ -49,6 +49,10 @@ const std::vector<Entry>& Reader::entries() const {
     return impl_->backend->entries();
 }
 
+const kiv::ArchiveInfo* Reader::kivInfo() const {
+    return impl_->backend->kivInfo();
+}
+
 void Reader::extractAll(const std::filesystem::path& dest, const ProgressFn& progress) {
     impl_->backend->extractAll(dest, progress);
 }

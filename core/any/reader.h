@@ -12,6 +12,10 @@
 #include "common/entry.h"
 #include "common/progress.h"
 
+namespace kiv {
+struct ArchiveInfo;  // kiv/reader.h
+}
+
 namespace kiv::any {
 
 struct ArchiveSummary {
@@ -32,6 +36,9 @@ class Reader {
 
     const ArchiveSummary& summary() const;
     const std::vector<Entry>& entries() const;
+    // What the .kiv reader tells of a .kiv archive (blocks, volumes, stored bytes); null for the
+    // other kinds.
+    const kiv::ArchiveInfo* kivInfo() const;
 
     void extractAll(const std::filesystem::path& dest, const ProgressFn& progress);
     // The entries that the names select, each at its archive path below dest. For .kiv and ALZ a

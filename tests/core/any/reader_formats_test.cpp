@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "any/create.h"
 #include "any/reader.h"
 #include "common/errors.h"
 #include "common/file_times.h"
 #include "common/paths.h"
+#include "common/volume_names.h"
 #include "engine_presence.h"
 #include "fixture_writers.h"
+#include "kiv/reader.h"
 #include "sample_tree.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -203,6 +206,25 @@ TEST(UniformReader, EngineEntryWithoutATimeKeepsItsPlace) {
     EXPECT_EQ(reader.entries()[0].name, "data");
     EXPECT_EQ(reader.entries()[0].mtimeMs, 0);
     EXPECT_EQ(reader.entries()[0].size, 100u);
+}
+
+TEST(UniformReader, TellsTheKivReadersFactsOfAKivArchiveOnly) {
+    test::TempDir dir;
+    test::writeSampleTree(dir / "src");
+    CreateOptions options;
+    options.volumeSize = 65536;
+    create(dir / "a.kiv", {dir / "src"}, options, {});
+    const Reader kiv(volumeFileName(dir / "a.kiv", 1), "", 0);
+    const ArchiveInfo* info = kiv.kivInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->rawBytes, kiv.summary().totalSize);
+    EXPECT_GE(info->blockCount, 1u);
+    EXPECT_GT(info->volumeCount, 1u);
+    EXPECT_EQ(info->volumeSize, 65536u);
+
+    KIV_REQUIRE_ENGINE();
+    create(dir / "a.zip", {dir / "src"}, {}, {});
+    EXPECT_EQ(Reader(dir / "a.zip", "", 0).kivInfo(), nullptr);
 }
 
 }  // namespace
