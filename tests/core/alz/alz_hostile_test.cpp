@@ -1,5 +1,6 @@
 // Damaged ALZ archives must fail with one of the system's exceptions (or extract), never crash,
-// hang or write outside the destination: single-byte changes and cuts over the whole archive.
+// hang or write outside the destination, and nearly every damage is reported: single-byte changes
+// and cuts over the whole archive.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -26,7 +27,9 @@ TEST(AlzHostile, EveryDamageFailsCleanly) {
         AlzImage().header().file(stored).file(deflated).file(packed).file(secret).finish().bytes();
 
     std::mt19937 random(11);
-    for (int trial = 0; trial < 300; ++trial) {
+    const int trials = 300;
+    int reported = 0;
+    for (int trial = 0; trial < trials; ++trial) {
         Bytes bad = good;
         if (trial % 6 == 5) {
             bad.resize(random() % bad.size());
@@ -40,13 +43,18 @@ TEST(AlzHostile, EveryDamageFailsCleanly) {
             AlzReader reader(work / "bad.alz", "pw");
             reader.extractAll(work / "out", {});
         } catch (const KivError&) {
+            ++reported;
         } catch (const std::system_error&) {
+            ++reported;
         }
         for (const auto& entry : fs::directory_iterator(work.path())) {
             const auto name = entry.path().filename();
             EXPECT_TRUE(name == "bad.alz" || name == "out") << "wrote outside the destination: " << name;
         }
     }
+    // Damage to the content (CRC-checked) and to the structure is reported; only the few bytes that
+    // no check covers (times, attributes, letters of a name) may let an archive through.
+    EXPECT_GT(reported, trials * 9 / 10);
 }
 
 }  // namespace
