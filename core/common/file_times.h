@@ -1,3 +1,4 @@
+// Reading and setting a file's last-write time in milliseconds since 1970, the same on every system.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The progress callback of every long core operation.
 #pragma once
 
 #include <cstdint>

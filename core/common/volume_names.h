@@ -1,3 +1,4 @@
+// The names of the numbered volumes of a split archive.
 #pragma once
 
 #include <filesystem>

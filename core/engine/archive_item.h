@@ -1,3 +1,4 @@
+// One item of an archive as the engine lists it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// One directory entry of a .kiv archive, as stored.
 #pragma once
 
 #include <cstdint>
