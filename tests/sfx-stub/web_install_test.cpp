@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* kSizeMismatch = "download incomplete (size mismatch)";
 constexpr const char* kDigestMismatch = "integrity check failed (SHA-256 mismatch)";
+// The installer judges a 206 by its headers and never reads the body of one it refuses: such a
+// body is cut off after the headers. Sent whole, Wine's send() waited for ever on a reader that
+// had gone, and the test with it.
+constexpr std::size_t kHeadersOnly = 0;
 
 class WebInstall : public InstallerTest {
   protected:
@@ -135,12 +139,15 @@ TEST_F(WebInstall, AnswersThatCannotContinueThePartialFileStartFromZero) {
              }
              const std::string whole =
                  "bytes 0-" + std::to_string(file.size() - 1) + "/" + std::to_string(file.size());
-             return HttpReply{206, {{"Content-Range", whole}}, file, std::nullopt};
+             return HttpReply{206, {{"Content-Range", whole}}, file, kHeadersOnly};
          },
          2},
         {"a 206 without Content-Range", 0, [](const Bytes& file) { return prefix(file, 1000); },
          [](const Bytes& file, const HttpRequest& request) {
-             return HttpReply{request.header("range") ? 206 : 200, {}, file, std::nullopt};
+             if (!request.header("range")) {
+                 return HttpReply{200, {}, file, std::nullopt};
+             }
+             return HttpReply{206, {}, file, kHeadersOnly};
          },
          2},
     };
