@@ -4,8 +4,7 @@
 set(KIV_QT_COMPONENTS Core Gui Widgets Network)
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
-  # Until the Windows build of the desktop program has been brought up it stays out by default.
-  option(KIV_WINDOWS_APP "Build the desktop program for Windows" OFF)
+  option(KIV_WINDOWS_APP "Build the desktop program for Windows" ON)
   if(NOT KIV_WINDOWS_APP)
     set(KIV_HAVE_QT OFF)
     return()
