@@ -32,6 +32,21 @@ bool isPosixLink(std::uint64_t mode) {
     return (mode & kPosixTypeMask) == kPosixSymlink;
 }
 
+// The name of content that the archive does not name: the archive's own name without its
+// extension, or with the one the extension stands for (t.tgz holds t.tar).
+std::string unnamedContentName(const FormatInfo& format, const fs::path& archive) {
+    std::string extension = toUtf8Generic(archive.extension());
+    if (!extension.empty()) {
+        extension.erase(0, 1);
+    }
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const auto known = std::find_if(format.contentExtensions.begin(), format.contentExtensions.end(),
+                                    [&](const auto& pair) { return pair.first == extension; });
+    const std::string stem = toUtf8Generic(archive.stem());
+    return known != format.contentExtensions.end() ? stem + known->second : stem;
+}
+
 }  // namespace
 
 ArchiveReader::ArchiveReader(const Library& library, const fs::path& archive, Format format,
@@ -114,7 +129,7 @@ void ArchiveReader::readItems(const fs::path& archive) {
         item.index = i;
         item.path = platform::genericItemPath(property(i, kpidPath).text().value_or(""));
         if (item.path.empty() && format_->keepsName) {
-            item.path = toUtf8Generic(archive.stem());
+            item.path = unnamedContentName(*format_, archive);
         }
         item.isDir = property(i, kpidIsDir).isTrue();
         item.size = property(i, kpidSize).unsignedValue().value_or(0);

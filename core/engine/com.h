@@ -105,6 +105,7 @@ enum HandlerPropId : PROPID {
     kHandlerName = 0,
     kHandlerClassId = 1,
     kHandlerExtension = 2,
+    kHandlerAddExtension = 3,
     kHandlerUpdate = 4,
     kHandlerKeepName = 5,
     kHandlerSignature = 6,

@@ -1,5 +1,6 @@
 #include "engine/library.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/error.h"
@@ -44,6 +45,32 @@ std::vector<std::vector<std::uint8_t>> splitSignatures(const std::vector<std::ui
         at += length;
     }
     return signatures;
+}
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) {
+            out.emplace_back(text.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
+// The engine gives "gz gzip tgz" beside "* * .tar": "*" keeps nothing in the extension's place.
+std::vector<std::pair<std::string, std::string>> pairExtensions(std::string_view extensions,
+                                                                std::string_view added) {
+    const std::vector<std::string> names = words(extensions);
+    const std::vector<std::string> additions = words(added);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool adds = i < additions.size() && additions[i] != "*";
+        out.emplace_back(names[i], adds ? additions[i] : std::string());
+    }
+    return out;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -103,6 +130,10 @@ void Library::readFormats() {
         info.canWrite = value.isTrue();
         handlerProperty(i, kHandlerKeepName, value);
         info.keepsName = value.isTrue();
+        handlerProperty(i, kHandlerExtension, value);
+        const std::string extensions = value.text().value_or("");
+        handlerProperty(i, kHandlerAddExtension, value);
+        info.contentExtensions = pairExtensions(extensions, value.text().value_or(""));
         handlerProperty(i, kHandlerSignature, value);
         if (std::vector<std::uint8_t> signature = value.bytes(); !signature.empty()) {
             info.signatures.push_back(std::move(signature));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/com_ptr.h"
@@ -25,6 +26,9 @@ struct FormatInfo {
     std::uint32_t signatureOffset = 0;
     bool canWrite = false;
     bool keepsName = false;  // single-stream formats whose content is named after the archive
+    // The archive extensions (lower case, no dot) and, for each, what the content's name gets in
+    // its place ("tgz" -> ".tar"; empty = nothing).
+    std::vector<std::pair<std::string, std::string>> contentExtensions;
 };
 
 // The formats that the core names itself; Auto lets the engine recognise the archive.

@@ -143,7 +143,7 @@ TEST_F(EngineArchiveReader, LinksAreListedButNeverCreated) {
     }
 }
 
-TEST_F(EngineArchiveReader, UnnamedContentTakesTheArchiveStem) {
+TEST_F(EngineArchiveReader, UnnamedContentIsNamedAfterTheArchive) {
     test::writeFile(dir / "data.bin", test::textBytes(5000));
     struct Case {
         std::vector<std::string> command;  // writes the archive named next
@@ -155,6 +155,10 @@ TEST_F(EngineArchiveReader, UnnamedContentTakesTheArchiveStem) {
         {{"sh", "-c", "gzip -c data.bin > named.gz"}, "named.gz", "data.bin"},
         {{"sh", "-c", "bzip2 -c data.bin > data.bin.bz2"}, "data.bin.bz2", "data.bin"},
         {{"sh", "-c", "xz -c data.bin > renamed.xz"}, "renamed.xz", "renamed"},
+        // What tar -z, -j and -J write names nothing; the short extension stands for a tar.
+        {{"sh", "-c", "gzip -n -c data.bin > pack.tgz"}, "pack.tgz", "pack.tar"},
+        {{"sh", "-c", "bzip2 -c data.bin > pack.tbz2"}, "pack.tbz2", "pack.tar"},
+        {{"sh", "-c", "xz -c data.bin > PACK.TXZ"}, "PACK.TXZ", "PACK.tar"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive);
