@@ -4,6 +4,7 @@
 #include "any/engine_edit.h"
 #include "any/format.h"
 #include "any/kiv_edit.h"
+#include "common/entry_name_check.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "engine/new_items.h"
@@ -15,12 +16,6 @@ namespace {
 
 // Every name is checked before the archive is opened: a name that climbs out of the staging folder
 // would otherwise remove or write files elsewhere.
-void requireSafeName(const std::string& name) {
-    if (!isSafeRelativePath(pathFromUtf8(name))) {
-        throw KivError("unsafe entry name: " + name);
-    }
-}
-
 std::vector<AddedInput> namedInputs(const std::vector<fs::path>& files, const std::string& folder) {
     std::vector<AddedInput> inputs;
     for (const fs::path& file : files) {
@@ -28,9 +23,9 @@ std::vector<AddedInput> namedInputs(const std::vector<fs::path>& files, const st
         const std::string ownName = toUtf8Generic(input.source.filename());
         input.name = folder.empty() ? ownName : folder + "/" + ownName;
         if (ownName.empty()) {
-            throw KivError("unsafe entry name: " + input.name);  // a root folder has no name of its own
+            throw KivError("bad entry path: " + input.name);  // a root folder has no name of its own
         }
-        requireSafeName(input.name);
+        checkEntryName(input.name);
         inputs.push_back(std::move(input));
     }
     return inputs;
@@ -41,7 +36,7 @@ std::vector<AddedInput> namedInputs(const std::vector<fs::path>& files, const st
 void addFiles(const fs::path& archive, const std::string& password, const std::vector<fs::path>& files,
               const std::string& folder, const ProgressFn& progress) {
     if (!folder.empty()) {
-        requireSafeName(folder);
+        checkEntryName(folder);
     }
     const std::vector<AddedInput> inputs = namedInputs(files, folder);
     const Format kind = detectFormat(archive);
@@ -55,7 +50,7 @@ void addFiles(const fs::path& archive, const std::string& password, const std::v
 void removeEntries(const fs::path& archive, const std::string& password,
                    const std::vector<std::string>& names, const ProgressFn& progress) {
     for (const std::string& name : names) {
-        requireSafeName(name);
+        checkEntryName(name);
     }
     const Format kind = detectFormat(archive);
     if (kind == Format::Kiv) {
@@ -67,8 +62,8 @@ void removeEntries(const fs::path& archive, const std::string& password,
 
 void renameEntry(const fs::path& archive, const std::string& password, const std::string& oldName,
                  const std::string& newName, const ProgressFn& progress) {
-    requireSafeName(oldName);
-    requireSafeName(newName);
+    checkEntryName(oldName);
+    checkEntryName(newName);
     const Format kind = detectFormat(archive);
     if (kind == Format::Kiv) {
         renameInKiv(archive, password, oldName, newName, progress);
@@ -79,7 +74,7 @@ void renameEntry(const fs::path& archive, const std::string& password, const std
 
 void makeDir(const fs::path& archive, const std::string& password, const std::string& name,
              const ProgressFn& progress) {
-    requireSafeName(name);
+    checkEntryName(name);
     const Format kind = detectFormat(archive);
     if (kind == Format::Kiv) {
         makeDirInKiv(archive, password, name, progress);

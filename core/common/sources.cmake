@@ -1,5 +1,6 @@
 kiv_core_folder(kiv_common common
   common/destination_tree.cpp
+  common/entry_name_check.cpp
   common/exclusive_files.cpp
   common/file_facts.cpp
   common/file_times.cpp

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/entry_name_check.h"
 #include "common/errors.h"
 #include "common/file_times.h"
 #include "common/link_status.h"
@@ -40,9 +41,7 @@ fs::path normalisedInput(const fs::path& input) {
 }
 
 void NewItems::add(NewItem item) {
-    if (!isSafeRelativePath(pathFromUtf8(item.name))) {
-        throw KivError("bad entry path: " + item.name);
-    }
+    checkEntryName(item.name);
     items_.push_back(std::move(item));
 }
 

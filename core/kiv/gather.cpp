@@ -2,14 +2,13 @@
 
 #include <system_error>
 
+#include "common/entry_name_check.h"
 #include "common/errors.h"
 #include "common/file_facts.h"
 #include "common/file_times.h"
 #include "common/link_status.h"
 #include "common/paths.h"
-#include "common/utf8.h"
 #include "common/volume_names.h"
-#include "kiv/format.h"
 
 namespace kiv {
 namespace fs = std::filesystem;
@@ -24,15 +23,6 @@ fs::path normalisedAbsolute(const fs::path& input) {
         path = path.parent_path();
     }
     return path;
-}
-
-void checkName(const std::string& name) {
-    if (name.empty() || name.size() > format::kMaxNameLength) {
-        throw KivError("bad entry path: " + name);
-    }
-    // A Linux file name need not be UTF-8; stored as it is, no reader could extract it. This
-    // raises the conversion's system error before the output is touched.
-    checkUtf8(name);
 }
 
 // Recognises the archive being written (and, for a split write, its numbered volumes) among the
@@ -88,7 +78,7 @@ void addFileItem(const fs::path& file, const fs::path& base, const FileFacts& fa
     InputItem item;
     item.path = file.native();
     item.name = relativeName(file, base);
-    checkName(item.name);
+    checkEntryName(item.name);
     item.size = facts.size;
     item.mtimeMs = facts.mtimeMs;
     items.push_back(std::move(item));
@@ -122,7 +112,7 @@ void gatherDirectory(const fs::path& root, const fs::path& base, const OutputFil
             }
             InputItem item;
             item.name = relativeName(path, base);
-            checkName(item.name);
+            checkEntryName(item.name);
             item.isDir = true;
             item.mtimeMs = facts.mtimeMs;
             items.push_back(std::move(item));
@@ -161,7 +151,7 @@ std::vector<InputItem> gatherInputs(const std::vector<fs::path>& inputs, const f
         if (fs::is_directory(status)) {
             InputItem item;
             item.name = toUtf8Generic(path.filename());
-            checkName(item.name);
+            checkEntryName(item.name);
             item.isDir = true;
             item.mtimeMs = fileTimeMs(path);
             items.push_back(std::move(item));

@@ -67,7 +67,7 @@ TEST(EditNames, UnsafeNamesAreRefusedBeforeTheArchiveIsOpened) {
                     ADD_FAILURE() << "accepted";
                 } catch (const KivError& error) {
                     const std::string message = error.what();
-                    EXPECT_TRUE(message.starts_with("unsafe entry name: ")) << message;
+                    EXPECT_TRUE(message.starts_with("bad entry path: ")) << message;
                 }
                 EXPECT_EQ(fs::exists(archive) ? test::readFile(archive) : test::Bytes{}, original);
                 EXPECT_EQ(test::readFile(dir / "victim.txt").size(), 7u);

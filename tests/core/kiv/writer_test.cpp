@@ -449,6 +449,25 @@ TEST(Writer, ANameThatIsNoUtf8FailsBeforeAnythingIsWritten) {
     EXPECT_FALSE(fs::exists(dir / "a.kiv"));
 }
 
+// Names that extraction would refuse ("..\\x" becomes "../x") are refused before the archive is
+// written, not stored into an archive that cannot be extracted again.
+TEST(Writer, ANameThatExtractionWouldRefuseFailsBeforeAnythingIsWritten) {
+    test::TempDir dir;
+    test::writeFile(dir / "in" / "ok.txt", std::string("x"));
+    test::writeFile(dir / "in" / "..\\x", std::string("y"));
+    test::writeFile(dir / "c:x", std::string("z"));
+    for (const auto& [input, name] : {std::pair{dir / "in", "in/../x"}, std::pair{dir / "c:x", "c:x"}}) {
+        SCOPED_TRACE(name);
+        try {
+            create(dir / "a.kiv", {input}, storeOptions(), {});
+            ADD_FAILURE() << "accepted";
+        } catch (const KivError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("bad entry path: ") + name);
+        }
+        EXPECT_FALSE(fs::exists(dir / "a.kiv"));
+    }
+}
+
 TEST(Writer, LinksAreNamedLexicallyAndFolderLinksAreNotEntered) {
     test::TempDir dir;
     test::writeFile(dir / "other" / "x.txt", std::string("outside"));
