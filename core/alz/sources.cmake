@@ -1,3 +1,7 @@
+# What other folders and the programs may include (see core/CMakeLists.txt).
+set(KIV_ALZ_PUBLIC_HEADERS
+  alz/alz_reader.h)
+
 kiv_core_folder(kiv_alz alz
   alz/alz_extract.cpp
   alz/alz_open.cpp

@@ -1,3 +1,12 @@
+# What other folders and the programs may include (see core/CMakeLists.txt).
+set(KIV_ANY_PUBLIC_HEADERS
+  any/create.h
+  any/edit.h
+  any/engine_support.h
+  any/format.h
+  any/reader.h
+  any/staging_folder.h)
+
 kiv_core_folder(kiv_any any
   any/alz_backend.cpp
   any/copy_replacing.cpp

@@ -1,3 +1,26 @@
+# What other folders and the programs may include (see core/CMakeLists.txt): all of common.
+set(KIV_COMMON_PUBLIC_HEADERS
+  common/com_ptr.h
+  common/destination_tree.h
+  common/entry.h
+  common/entry_name_check.h
+  common/entry_selection.h
+  common/errors.h
+  common/exclusive_files.h
+  common/file_facts.h
+  common/file_times.h
+  common/first_error.h
+  common/link_status.h
+  common/little_endian.h
+  common/metadata_reader.h
+  common/output_file.h
+  common/paths.h
+  common/program_file.h
+  common/progress.h
+  common/replacement_file.h
+  common/utf8.h
+  common/volume_names.h)
+
 kiv_core_folder(kiv_common common
   common/destination_tree.cpp
   common/entry_name_check.cpp

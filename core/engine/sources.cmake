@@ -1,3 +1,19 @@
+# What other folders and the programs may include (see core/CMakeLists.txt).
+set(KIV_ENGINE_PUBLIC_HEADERS
+  engine/archive_editor.h
+  engine/archive_handler.h
+  engine/archive_item.h
+  engine/archive_reader.h
+  engine/archive_writer.h
+  engine/com.h
+  engine/error.h
+  engine/item_name.h
+  engine/library.h
+  engine/new_items.h
+  engine/platform.h
+  engine/strings.h
+  engine/write_settings.h)
+
 kiv_core_folder(kiv_engine engine
   engine/archive_editor.cpp
   engine/archive_out_stream.cpp

@@ -1,3 +1,11 @@
+# What other folders and the programs may include (see core/CMakeLists.txt).
+set(KIV_KIV_PUBLIC_HEADERS
+  kiv/crypto.h
+  kiv/entry.h
+  kiv/format.h
+  kiv/reader.h
+  kiv/writer.h)
+
 # The reader side, which the installer stub links, and the writer on top of it.
 kiv_core_folder(kiv_container_reader kiv
   kiv/archive_in.cpp

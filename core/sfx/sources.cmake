@@ -1,3 +1,13 @@
+# What other folders and the programs may include (see core/CMakeLists.txt).
+set(KIV_SFX_PUBLIC_HEADERS
+  sfx/build_sfx.h
+  sfx/metadata_keys.h
+  sfx/metadata_text.h
+  sfx/resource_table.h
+  sfx/sfx_build_options.h
+  sfx/sfx_payload.h
+  sfx/sha256_file.h)
+
 # The payload reader is portable and part of kiv_reader, which the installer stub links; the
 # builder needs the writer side and libsodium's SHA-256.
 kiv_core_folder(kiv_sfx_reader sfx
