@@ -1,6 +1,6 @@
 kivrel_add_qt_test(appearance_test SOURCES appearance/appearance_test.cpp appearance/golden.qrc)
 kivrel_add_qt_test(look_test SOURCES appearance/look_test.cpp)
-kivrel_add_qt_test(translations_test SOURCES appearance/translations_test.cpp NO_USER_STATE)
+kivrel_add_qt_test(translations_test SOURCES appearance/translations_test.cpp)
 
 # Natively the catalogues are also checked against every text the code marks for translation, as
 # lupdate extracts them from app/.

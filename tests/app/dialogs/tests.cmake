@@ -1,5 +1,5 @@
-kivrel_add_qt_test(compress_dialog_test SOURCES dialogs/compress_dialog_test.cpp NO_USER_STATE)
-kivrel_add_qt_test(sfx_dialog_test SOURCES dialogs/sfx_dialog_test.cpp NO_USER_STATE)
+kivrel_add_qt_test(compress_dialog_test SOURCES dialogs/compress_dialog_test.cpp)
+kivrel_add_qt_test(sfx_dialog_test SOURCES dialogs/sfx_dialog_test.cpp)
 if(WIN32)
   # The dialog points the builder at the stub beside the program: the real one, so that a built
   # installer can be run.

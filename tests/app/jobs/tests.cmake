@@ -1,2 +1,2 @@
-kivrel_add_qt_test(task_dialog_test SOURCES jobs/task_dialog_test.cpp NO_USER_STATE)
-kivrel_add_qt_test(progress_text_test SOURCES jobs/progress_text_test.cpp NO_USER_STATE)
+kivrel_add_qt_test(task_dialog_test SOURCES jobs/task_dialog_test.cpp)
+kivrel_add_qt_test(progress_text_test SOURCES jobs/progress_text_test.cpp)

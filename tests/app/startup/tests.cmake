@@ -13,8 +13,3 @@ kivrel_add_qt_test(startup_process_test
 target_compile_definitions(startup_process_test PRIVATE KIVREL_PROGRAM="$<TARGET_FILE:Kivrel>")
 add_dependencies(startup_process_test Kivrel)
 kiv_place_engine(startup_process_test)
-if(WIN32)
-  # Under Wine it types into the program's dialogs through the one shared desktop, whose active
-  # window no other test may take meanwhile.
-  set_tests_properties(startup_process_test PROPERTIES RESOURCE_LOCK kivrel_shell_registry RUN_SERIAL TRUE)
-endif()
