@@ -1,6 +1,7 @@
 #include "common/output_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 #include "common/errors.h"
@@ -67,6 +68,19 @@ void OutputFile::writeThrough(std::span<const std::uint8_t> bytes) {
     }
 }
 
+std::shared_ptr<const FileSpace> OutputFile::reserve(std::uint64_t) {
+    return nullptr;
+}
+
+void OutputFile::skip(std::uint64_t n) {
+    flushBuffer();
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(n);
+    if (!SetFilePointerEx(handle_->file, distance, nullptr, FILE_CURRENT)) {
+        throw KivError("write failed (disk full?)");
+    }
+}
+
 void OutputFile::close() {
     flushBuffer();
     Handle* handle = handle_.release();
@@ -92,7 +106,13 @@ void OutputFile::HandleCloser::operator()(Handle* handle) const {
 OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) : target_(target) {
     // O_NOFOLLOW: a link placed at target after it was checked makes this fail instead of
     // writing wherever the link points.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // Read access too, which a writable mapping of the file needs (reserve); a file that may only
+    // be written is still written the usual way.
+    constexpr int kFlags = O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(target.c_str(), O_RDWR | kFlags, 0666);
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(target.c_str(), O_WRONLY | kFlags, 0666);
+    }
     if (fd < 0) {
         throw KivError("cannot create: " + name);
     }
@@ -109,6 +129,37 @@ void OutputFile::writeThrough(std::span<const std::uint8_t> bytes) {
             throw KivError("write failed (disk full?)");
         }
         bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+}
+
+std::shared_ptr<const FileSpace> OutputFile::reserve(std::uint64_t size) {
+#ifdef __linux__
+    if (size > static_cast<std::uint64_t>(INT64_MAX)) {
+        return nullptr;
+    }
+    // Blocks are allocated now, so writing the pages through a mapping needs no more space.
+    if (::fallocate(handle_->fd, 0, 0, static_cast<off_t>(size)) != 0) {
+        if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+            throw KivError("write failed (disk full?)");
+        }
+        return nullptr;  // a file system without allocation: written the usual way
+    }
+    const int second = ::fcntl(handle_->fd, F_DUPFD_CLOEXEC, 0);
+    if (second < 0) {
+        return nullptr;
+    }
+    return std::make_shared<const FileSpace>(second, size);
+#else
+    (void)size;
+    return nullptr;
+#endif
+}
+
+void OutputFile::skip(std::uint64_t n) {
+    flushBuffer();
+    if (n > static_cast<std::uint64_t>(INT64_MAX) ||
+        ::lseek(handle_->fd, static_cast<off_t>(n), SEEK_CUR) == static_cast<off_t>(-1)) {
+        throw KivError("write failed (disk full?)");
     }
 }
 

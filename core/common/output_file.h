@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_space.h"
+
 namespace kiv {
 
 class OutputFile {
@@ -29,6 +31,16 @@ class OutputFile {
     void write(std::span<const std::uint8_t> bytes);
     // kiv::KivError "write failed (disk full?)" when the system reports a failure at close.
     void close();
+
+    // Gives the still empty file its full size now, so that other threads can place parts of its
+    // bytes through the space returned; null where the platform or the file system cannot do that,
+    // and the file is then written as usual. Reserving the disk space first means that a full disk
+    // is reported here, as kiv::KivError "write failed (disk full?)", and never meets the bytes
+    // placed through mappings later.
+    std::shared_ptr<const FileSpace> reserve(std::uint64_t size);
+    // Moves the write position on over n bytes that were placed through the reserved space.
+    // kiv::KivError "write failed (disk full?)" when the system refuses.
+    void skip(std::uint64_t n);
 
   private:
     // The platform's file, closed (result ignored) when still open at destruction.

@@ -8,6 +8,7 @@ set(KIV_COMMON_PUBLIC_HEADERS
   common/errors.h
   common/exclusive_files.h
   common/file_facts.h
+  common/file_space.h
   common/file_times.h
   common/first_error.h
   common/link_status.h
@@ -26,6 +27,7 @@ kiv_core_folder(kiv_common common
   common/entry_name_check.cpp
   common/exclusive_files.cpp
   common/file_facts.cpp
+  common/file_space.cpp
   common/file_times.cpp
   common/link_status.cpp
   common/output_file.cpp

@@ -105,12 +105,14 @@ std::size_t compressBound(std::size_t inputSize) {
     return std::max(ZSTD_compressBound(inputSize), lzma_stream_buffer_bound(inputSize));
 }
 
-void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
-                     std::vector<std::uint8_t>& output, std::uint64_t rawSize) {
+namespace {
+
+// The checks that need no output, made first, so that a damaged record cannot make us allocate
+// its raw size.
+void checkDecodable(std::uint8_t codec, std::span<const std::uint8_t> stored, std::uint64_t rawSize) {
     if (codec > 2) {
         throw Corrupted("unknown block codec");
     }
-    // Checks that need no output first, so a damaged record cannot make us allocate its raw size.
     if (codec == 0 && stored.size() != rawSize) {
         throw Corrupted("stored block size mismatch");
     }
@@ -125,18 +127,17 @@ void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
     if (codec == 2 && xzIndexedSize(stored) != rawSize) {
         throw Corrupted("lzma block decode failed");
     }
-    // Every byte is overwritten below, so a reused buffer need not be cleared first.
-    sizeFor(output, static_cast<std::size_t>(rawSize));
+}
+
+// Overwrites every byte of output, which checkDecodable has found to be the block's raw size.
+void decodeChecked(std::uint8_t codec, std::span<const std::uint8_t> stored, std::span<std::uint8_t> output) {
     switch (codec) {
         case 0:
-            if (stored.size() != rawSize) {
-                throw Corrupted("stored block size mismatch");
-            }
             std::copy(stored.begin(), stored.end(), output.begin());
             return;
         case 1: {
             const std::size_t n = ZSTD_decompress(output.data(), output.size(), stored.data(), stored.size());
-            if (ZSTD_isError(n) || n != rawSize) {
+            if (ZSTD_isError(n) || n != output.size()) {
                 throw Corrupted("zstd block decode failed");
             }
             return;
@@ -148,12 +149,28 @@ void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
             const lzma_ret result =
                 lzma_stream_buffer_decode(&memoryLimit, 0, nullptr, stored.data(), &inPosition, stored.size(),
                                           output.data(), &outPosition, output.size());
-            if (result != LZMA_OK || outPosition != rawSize) {
+            if (result != LZMA_OK || outPosition != output.size()) {
                 throw Corrupted("lzma block decode failed");
             }
             return;
         }
     }
+}
+
+}  // namespace
+
+void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
+                     std::vector<std::uint8_t>& output, std::uint64_t rawSize) {
+    checkDecodable(codec, stored, rawSize);
+    // Every byte is overwritten, so a reused buffer need not be cleared first.
+    sizeFor(output, static_cast<std::size_t>(rawSize));
+    decodeChecked(codec, stored, output);
+}
+
+void decompressBlockInto(std::uint8_t codec, std::span<const std::uint8_t> stored,
+                         std::span<std::uint8_t> output) {
+    checkDecodable(codec, stored, output.size());
+    decodeChecked(codec, stored, output);
 }
 
 }  // namespace kiv

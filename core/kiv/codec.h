@@ -24,6 +24,10 @@ std::size_t compressBound(std::size_t inputSize);
 // kiv::Corrupted with the codec's message.
 void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
                      std::vector<std::uint8_t>& output, std::uint64_t rawSize);
+// The same into output, whose size is the raw size the block must decode to (memory that is
+// already there, such as the block's place in its output file).
+void decompressBlockInto(std::uint8_t codec, std::span<const std::uint8_t> stored,
+                         std::span<std::uint8_t> output);
 
 // The most memory the xz decoder may take for one block: what the writer's presets need, with room
 // to spare, so that a hostile block header cannot make the decoder allocate without bound.

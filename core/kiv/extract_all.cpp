@@ -1,12 +1,17 @@
 // Whole-archive extraction: the calling thread reads stored blocks in order, pool workers verify,
-// open and decode them, one writer thread streams the bytes into the files in data order.
+// open and decode them, one writer thread streams the bytes into the files in data order. A block
+// that lies wholly inside a large file is decoded by its worker straight into its place in the file
+// (the writer gave the file its size first), so the writer has nothing to copy for it.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "common/destination_tree.h"
 #include "common/errors.h"
+#include "common/file_space.h"
 #include "common/file_times.h"
 #include "common/output_file.h"
 #include "common/paths.h"
@@ -44,6 +49,7 @@ class FileCursor {
     bool exhausted() const { return current_ == files_.size(); }
     std::size_t index() const { return current_; }
     const Entry& entry() const { return *files_[current_].entry; }
+    std::uint64_t position() const { return files_[current_].position; }
 
     // Starts the next data file; the caller has checked that one is left.
     void start() { left_ = files_[current_].entry->size; }
@@ -64,6 +70,56 @@ class FileCursor {
     std::uint64_t left_ = 0;
 };
 
+// A decoded block: in a buffer of its own, or already in its place in the file it belongs to.
+struct DecodedBlock {
+    std::vector<std::uint8_t> buffer;
+    std::optional<FileView> placed;
+
+    std::span<const std::uint8_t> bytes() const {
+        if (placed) {
+            return placed->bytes();
+        }
+        return buffer;
+    }
+};
+
+// The file, if any, that workers may decode blocks into: the one the writer has open, when it
+// reserved the file's space. Positions count raw bytes from the start of the archive's data.
+class PlacementBoard {
+  public:
+    void open(std::uint64_t begin, std::uint64_t end, std::shared_ptr<const FileSpace> space) {
+        std::lock_guard lock(mutex_);
+        begin_ = begin;
+        end_ = end;
+        space_ = std::move(space);
+    }
+    void close() {
+        std::lock_guard lock(mutex_);
+        space_.reset();
+    }
+
+    // The place of the data bytes [begin, begin + length), when they all lie in the open file.
+    std::optional<FileView> viewFor(std::uint64_t begin, std::uint64_t length) {
+        std::shared_ptr<const FileSpace> space;
+        std::uint64_t fileBegin = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (!space_ || begin < begin_ || begin > end_ || length > end_ - begin) {
+                return std::nullopt;
+            }
+            space = space_;
+            fileBegin = begin_;
+        }
+        return space->view(begin - fileBegin, static_cast<std::size_t>(length));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::uint64_t begin_ = 0;
+    std::uint64_t end_ = 0;
+    std::shared_ptr<const FileSpace> space_;
+};
+
 class WholeExtraction {
   public:
     WholeExtraction(Reader::Impl& archive, DestinationTree& destination, std::vector<DataFile> files,
@@ -73,7 +129,15 @@ class WholeExtraction {
           files_(std::move(files)),
           digests_(files_.size()),
           progress_(progress),
-          pipeline_(workerCount(archive.threads), archive.info.blockSize) {}
+          pipeline_(workerCount(archive.threads), archive.info.blockSize) {
+        blockStarts_.reserve(archive_.directory.blocks.size() + 1);
+        std::uint64_t start = 0;
+        for (const format::BlockRecord& block : archive_.directory.blocks) {
+            blockStarts_.push_back(start);
+            start += block.rawSize;
+        }
+        blockStarts_.push_back(start);
+    }
 
     void run() {
         ThreadPool pool(pipeline_.workers());
@@ -106,13 +170,26 @@ class WholeExtraction {
             return;
         }
         try {
-            std::vector<std::uint8_t> raw = rawBuffers_.take();
-            archive_.decodeBlock(i, stored, raw);
+            DecodedBlock block;
+            block.placed = placements_.viewFor(blockStarts_[i], blockStarts_[i + 1] - blockStarts_[i]);
+            if (block.placed) {
+                archive_.decodeBlockInto(i, stored, block.placed->bytes());
+            } else {
+                block.buffer = rawBuffers_.take();
+                archive_.decodeBlock(i, stored, block.buffer);
+            }
             storedBuffers_.give(std::move(stored));
-            pipeline_.finished(i, std::move(raw));
+            pipeline_.finished(i, std::move(block));
         } catch (...) {
             pipeline_.fail(std::current_exception());
         }
+    }
+
+    // Whether a block lies wholly inside the data file that starts at position with size bytes:
+    // such a file is worth giving its size first, so that its workers can decode into it.
+    bool holdsWholeBlock(std::uint64_t position, std::uint64_t size) const {
+        const auto first = std::lower_bound(blockStarts_.begin(), blockStarts_.end() - 1, position);
+        return first != blockStarts_.end() - 1 && *(first + 1) - position <= size;
     }
 
     // First stage: takes the blocks in order, hashes each file's pieces and records the digest of
@@ -128,7 +205,7 @@ class WholeExtraction {
                 if (!block) {
                     return;
                 }
-                std::span<const std::uint8_t> rest(*block);
+                std::span<const std::uint8_t> rest = block->bytes();
                 while (!rest.empty() && !(cursor.between() && cursor.exhausted())) {
                     if (cursor.between()) {
                         hash.reset();
@@ -148,14 +225,36 @@ class WholeExtraction {
     }
 
     // Second stage: writes every file in data order, checks its digest once it is closed and sets
-    // its time, then gives the block's buffer back, releases the permit and reports progress.
+    // its time, then gives the block's buffer back, releases the permit and reports progress. A
+    // file that holds a whole block is opened as soon as the file before it is complete (or at
+    // the start), before its first block arrives, so that its workers can decode into it early.
     void orderedFileWriter() noexcept {
         try {
             const std::uint64_t count = archive_.directory.blocks.size();
             FileCursor cursor(files_);
             std::optional<OutputFile> out;
             fs::path target;
+            const auto openNext = [&] {
+                if (cursor.exhausted()) {
+                    throw Corrupted("unexpected trailing block data");
+                }
+                const Entry& entry = cursor.entry();
+                target = destination_.file(pathFromUtf8(entry.name), entry.name);
+                out.emplace(target, entry.name);
+                if (holdsWholeBlock(cursor.position(), entry.size)) {
+                    if (auto space = out->reserve(entry.size)) {
+                        placements_.open(cursor.position(), cursor.position() + entry.size, std::move(space));
+                    }
+                }
+                cursor.start();
+            };
+            const auto openNextEarly = [&] {
+                if (!out && !cursor.exhausted() && holdsWholeBlock(cursor.position(), cursor.entry().size)) {
+                    openNext();
+                }
+            };
             std::uint64_t done = 0;
+            openNextEarly();
             for (std::uint64_t next = 0;; ++next) {
                 if (next == count) {
                     if (!cursor.exhausted() || out) {
@@ -167,18 +266,19 @@ class WholeExtraction {
                 if (!block) {
                     return;
                 }
-                std::span<const std::uint8_t> rest(*block);
+                std::span<const std::uint8_t> rest = block->bytes();
                 while (!rest.empty()) {
                     if (!out) {
-                        if (cursor.exhausted()) {
-                            throw Corrupted("unexpected trailing block data");
-                        }
-                        target = destination_.file(pathFromUtf8(cursor.entry().name), cursor.entry().name);
-                        out.emplace(target, cursor.entry().name);
-                        cursor.start();
+                        openNext();
                     }
-                    out->write(cursor.take(rest));
+                    const auto piece = cursor.take(rest);
+                    if (block->placed) {
+                        out->skip(piece.size());  // already in place
+                    } else {
+                        out->write(piece);
+                    }
                     if (cursor.completed()) {
+                        placements_.close();
                         out->close();
                         out.reset();
                         const Entry& entry = cursor.entry();
@@ -189,12 +289,16 @@ class WholeExtraction {
                         cursor.advance();
                     }
                 }
-                done += block->size();
-                rawBuffers_.give(std::move(*block));
+                done += block->bytes().size();
+                if (!block->placed) {
+                    rawBuffers_.give(std::move(block->buffer));
+                }
+                block.reset();  // a placed block's mapping is undone before its permit is released
                 pipeline_.releasePermit();
                 if (progress_) {
                     progress_(done, archive_.info.rawBytes);
                 }
+                openNextEarly();
             }
         } catch (...) {
             pipeline_.fail(std::current_exception());
@@ -212,7 +316,10 @@ class WholeExtraction {
     // of the raw size) instead of all growing to the raw size.
     BufferPool storedBuffers_;
     BufferPool rawBuffers_;
-    Pipeline<std::vector<std::uint8_t>> pipeline_;
+    // blockStarts_[i]: the data position of block i's first raw byte; one more at the end.
+    std::vector<std::uint64_t> blockStarts_;
+    PlacementBoard placements_;
+    Pipeline<DecodedBlock> pipeline_;
 };
 
 }  // namespace

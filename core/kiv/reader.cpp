@@ -25,10 +25,8 @@ void Reader::Impl::checkKeyWith(std::uint64_t i) {
     }
     std::vector<std::uint8_t> stored;
     readStoredBlock(i, stored);
-    if (xxh3(stored) != directory.blocks[i].hash) {
-        throw Corrupted("block checksum mismatch");
-    }
-    openBlock(key, stored, i);
+    std::vector<std::uint8_t> opened;
+    checkedPayload(i, stored, opened);
 }
 
 void Reader::Impl::readStoredBlock(std::uint64_t i, std::vector<std::uint8_t>& stored) {
@@ -36,22 +34,35 @@ void Reader::Impl::readStoredBlock(std::uint64_t i, std::vector<std::uint8_t>& s
     input.readAt(directory.blockOffsets[i], stored.data(), stored.size());
 }
 
+std::span<const std::uint8_t> Reader::Impl::checkedPayload(std::uint64_t i, std::vector<std::uint8_t>& stored,
+                                                           std::vector<std::uint8_t>& opened) const {
+    if (xxh3(stored) != directory.blocks[i].hash) {
+        throw Corrupted("block checksum mismatch");
+    }
+    if (!info.encrypted) {
+        return stored;
+    }
+    opened = openBlock(key, stored, i);
+    return opened;
+}
+
 void Reader::Impl::decodeBlock(std::uint64_t i, std::vector<std::uint8_t>& stored,
                                std::vector<std::uint8_t>& raw) const {
     const format::BlockRecord& record = directory.blocks[i];
-    if (xxh3(stored) != record.hash) {
-        throw Corrupted("block checksum mismatch");
-    }
     std::vector<std::uint8_t> opened;
-    if (info.encrypted) {
-        opened = openBlock(key, stored, i);
-    }
-    std::vector<std::uint8_t>& payload = info.encrypted ? opened : stored;
+    const auto payload = checkedPayload(i, stored, opened);
     if (record.codec == format::kCodecStore && payload.size() == record.rawSize) {
-        raw.swap(payload);  // a stored block is its own raw form: no second copy in flight
+        // A stored block is its own raw form: no second copy in flight.
+        raw.swap(info.encrypted ? opened : stored);
         return;
     }
     decompressBlock(record.codec, payload, raw, record.rawSize);
+}
+
+void Reader::Impl::decodeBlockInto(std::uint64_t i, std::vector<std::uint8_t>& stored,
+                                   std::span<std::uint8_t> raw) const {
+    std::vector<std::uint8_t> opened;
+    decompressBlockInto(directory.blocks[i].codec, checkedPayload(i, stored, opened), raw);
 }
 
 Reader::Reader(const std::filesystem::path& archive, ReadOptions options)

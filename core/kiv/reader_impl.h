@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct Reader::Impl {
     // afterwards: stored then holds whatever buffer raw's old storage was swapped into.
     void decodeBlock(std::uint64_t i, std::vector<std::uint8_t>& stored,
                      std::vector<std::uint8_t>& raw) const;
+    // The same into raw, which holds exactly the block's raw size (its place in an output file).
+    void decodeBlockInto(std::uint64_t i, std::vector<std::uint8_t>& stored,
+                         std::span<std::uint8_t> raw) const;
+    // The stored bytes of block i once their hash is checked, opened into opened when the archive
+    // is encrypted: what the block's codec decodes.
+    std::span<const std::uint8_t> checkedPayload(std::uint64_t i, std::vector<std::uint8_t>& stored,
+                                                 std::vector<std::uint8_t>& opened) const;
     void deriveKeyOnce();
     // Proves the key before an extraction writes anything: opens block i when only the blocks are
     // sealed (an encrypted directory proved it at opening). kiv::BadPassword when it does not open.

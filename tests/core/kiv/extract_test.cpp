@@ -84,6 +84,31 @@ INSTANTIATE_TEST_SUITE_P(Modes, RoundTrip,
                                          Mode{"everything", 1, "pw", true, 65536, 8}),
                          [](const testing::TestParamInfo<Mode>& param) { return param.param.name; });
 
+// Large files are decoded straight into their place by the workers: one that starts the data, one
+// between small files starting inside a block, one that ends the data exactly at a block's end.
+TEST(Extract, LargeFilesComeBackWholeWithAnyThreadCountAndCodec) {
+    test::TempDir dir;
+    test::writeFile(dir / "src" / "in" / "a.bin", test::randomBytes(40 * 65536 + 17, 5));
+    test::writeFile(dir / "src" / "in" / "b.txt", std::string("between"));
+    test::writeFile(dir / "src" / "in" / "c.txt", test::textBytes(30 * 65536 + 999));
+    test::writeFile(dir / "src" / "in" / "d.bin", test::randomBytes(1000, 6));
+    test::writeFile(dir / "src" / "in" / "e.bin", test::randomBytes(2 * 65536 - 17 - 7 - 999 - 1000, 7));
+    for (const std::uint8_t codec : {0, 1}) {
+        WriteOptions options;
+        options.codec = codec;
+        options.blockSize = 65536;
+        const auto archive = dir / ("c" + std::to_string(codec) + ".kiv");
+        create(archive, {dir / "src" / "in"}, options, {});
+        for (const std::uint32_t threads : {1u, 3u, 8u}) {
+            ReadOptions read;
+            read.threads = threads;
+            const auto out = dir / ("out" + std::to_string(codec) + "-" + std::to_string(threads));
+            Reader(archive, read).extractAll(out, {});
+            EXPECT_EQ(test::snapshot(out), test::snapshot(dir / "src")) << int(codec) << " " << threads;
+        }
+    }
+}
+
 TEST(Extract, ModificationTimesAreRestored) {
     test::TempDir dir;
     test::writeFile(dir / "in" / "f.txt", std::string("content"));
