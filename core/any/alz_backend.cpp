@@ -28,7 +28,8 @@ class AlzBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> openAlzBackend(const std::filesystem::path& archive, std::string password) {
+std::unique_ptr<Backend> openAlzBackend(const std::filesystem::path& archive, std::string password,
+                                        std::uint32_t /*threads*/) {
     return std::make_unique<AlzBackend>(archive, std::move(password));
 }
 

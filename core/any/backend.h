@@ -32,10 +32,13 @@ class Backend {
                                 const ProgressFn& progress) = 0;
 };
 
-// Each opens and lists the archive, throwing on any failure.
+// Each opens and lists the archive, throwing on any failure. threads is the .kiv reader's worker
+// count (0 = all cores); the ALZ reader and the engine work on the caller's thread alone.
 std::unique_ptr<Backend> openKivBackend(const std::filesystem::path& archive, std::string password,
                                         std::uint32_t threads);
-std::unique_ptr<Backend> openAlzBackend(const std::filesystem::path& archive, std::string password);
-std::unique_ptr<Backend> openEngineBackend(const std::filesystem::path& archive, std::string password);
+std::unique_ptr<Backend> openAlzBackend(const std::filesystem::path& archive, std::string password,
+                                        std::uint32_t threads);
+std::unique_ptr<Backend> openEngineBackend(const std::filesystem::path& archive, std::string password,
+                                           std::uint32_t threads);
 
 }  // namespace kiv::any

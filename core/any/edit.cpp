@@ -2,8 +2,7 @@
 
 #include "any/added_input.h"
 #include "any/engine_edit.h"
-#include "any/format.h"
-#include "any/kiv_edit.h"
+#include "any/format_table.h"
 #include "common/entry_name_check.h"
 #include "common/errors.h"
 #include "common/paths.h"
@@ -31,6 +30,17 @@ std::vector<AddedInput> namedInputs(const std::vector<fs::path>& files, const st
     return inputs;
 }
 
+constexpr const char* kCannotModify = "this format cannot be modified (kiv/zip/7z only)";
+
+// The editing functions of the archive's kind; a kind that has none is refused.
+const Editing& editingOf(const fs::path& archive) {
+    const Editing* editing = formatRow(detectFormat(archive)).editing;
+    if (editing == nullptr) {
+        throw KivError(kCannotModify);
+    }
+    return *editing;
+}
+
 }  // namespace
 
 void addFiles(const fs::path& archive, const std::string& password, const std::vector<fs::path>& files,
@@ -39,12 +49,7 @@ void addFiles(const fs::path& archive, const std::string& password, const std::v
         checkEntryName(folder);
     }
     const std::vector<AddedInput> inputs = namedInputs(files, folder);
-    const Format kind = detectFormat(archive);
-    if (kind == Format::Kiv) {
-        addFilesToKiv(archive, password, inputs, folder, progress);
-    } else {
-        addFilesWithEngine(archive, password, kind, inputs, progress);
-    }
+    editingOf(archive).addFiles(archive, password, inputs, folder, progress);
 }
 
 void removeEntries(const fs::path& archive, const std::string& password,
@@ -52,35 +57,28 @@ void removeEntries(const fs::path& archive, const std::string& password,
     for (const std::string& name : names) {
         checkEntryName(name);
     }
-    const Format kind = detectFormat(archive);
-    if (kind == Format::Kiv) {
-        removeFromKiv(archive, password, names, progress);
-    } else {
-        removeWithEngine(archive, password, kind, names, progress);
+    const Editing* editing = formatRow(detectFormat(archive)).editing;
+    if (editing == nullptr) {
+        // Names that select nothing change nothing, so only a real removal is refused.
+        if (engineSelectsAny(archive, password, names)) {
+            throw KivError(kCannotModify);
+        }
+        return;
     }
+    editing->removeEntries(archive, password, names, progress);
 }
 
 void renameEntry(const fs::path& archive, const std::string& password, const std::string& oldName,
                  const std::string& newName, const ProgressFn& progress) {
     checkEntryName(oldName);
     checkEntryName(newName);
-    const Format kind = detectFormat(archive);
-    if (kind == Format::Kiv) {
-        renameInKiv(archive, password, oldName, newName, progress);
-    } else {
-        renameWithEngine(archive, password, kind, oldName, newName, progress);
-    }
+    editingOf(archive).renameEntry(archive, password, oldName, newName, progress);
 }
 
 void makeDir(const fs::path& archive, const std::string& password, const std::string& name,
              const ProgressFn& progress) {
     checkEntryName(name);
-    const Format kind = detectFormat(archive);
-    if (kind == Format::Kiv) {
-        makeDirInKiv(archive, password, name, progress);
-    } else {
-        makeDirWithEngine(archive, password, kind, name, progress);
-    }
+    editingOf(archive).makeDir(archive, password, name, progress);
 }
 
 }  // namespace kiv::any

@@ -80,7 +80,8 @@ class EngineBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> openEngineBackend(const std::filesystem::path& archive, std::string password) {
+std::unique_ptr<Backend> openEngineBackend(const std::filesystem::path& archive, std::string password,
+                                           std::uint32_t /*threads*/) {
     return std::make_unique<EngineBackend>(archive, std::move(password));
 }
 

@@ -35,6 +35,37 @@ void addInput(engine::ArchiveWriter& writer, const fs::path& input) {
     }
 }
 
+CreateResult createWithEngine(engine::Format format, const fs::path& output,
+                              const std::vector<fs::path>& inputs, const CreateOptions& options,
+                              const ProgressFn& progress) {
+    checkPassword(format, options.password);
+    return engineGuard([&] {
+        engine::ArchiveWriter writer(loadEngine(), format);
+        writer.setOverwriteMode(engine::OverwriteMode::Overwrite);
+        writer.setCompressionLevel(engineLevel(options.level));
+        if (!options.password.empty()) {
+            writer.setPassword(options.password, options.hideNames);
+        }
+        if (options.volumeSize != 0) {
+            writer.setVolumeSize(options.volumeSize);
+        }
+        for (const fs::path& input : inputs) {
+            addInput(writer, input);
+        }
+        CreateResult result;
+        for (const engine::NewItem& item : writer.newItems()) {
+            if (!item.isDir) {
+                ++result.files;
+                result.inputBytes += item.size;
+            }
+        }
+        ProgressHook hook;
+        hook.attach(writer, progress, result.inputBytes);
+        hook.run([&] { result.archiveBytes = writer.compressTo(output); });
+        return result;
+    });
+}
+
 }  // namespace
 
 engine::CompressionLevel engineLevel(std::int32_t level) {
@@ -60,34 +91,20 @@ engine::CompressionLevel engineLevel(std::int32_t level) {
     return CompressionLevel::Ultra;
 }
 
-CreateResult createWithEngine(Format kind, const fs::path& output, const std::vector<fs::path>& inputs,
-                              const CreateOptions& options, const ProgressFn& progress) {
-    return engineGuard([&] {
-        engine::ArchiveWriter writer(loadEngine(),
-                                     kind == Format::Zip ? engine::Format::Zip : engine::Format::SevenZip);
-        writer.setOverwriteMode(engine::OverwriteMode::Overwrite);
-        writer.setCompressionLevel(engineLevel(options.level));
-        if (!options.password.empty()) {
-            writer.setPassword(options.password, kind == Format::SevenZip && options.hideNames);
-        }
-        if (options.volumeSize != 0) {
-            writer.setVolumeSize(options.volumeSize);
-        }
-        for (const fs::path& input : inputs) {
-            addInput(writer, input);
-        }
-        CreateResult result;
-        for (const engine::NewItem& item : writer.newItems()) {
-            if (!item.isDir) {
-                ++result.files;
-                result.inputBytes += item.size;
-            }
-        }
-        ProgressHook hook;
-        hook.attach(writer, progress, result.inputBytes);
-        hook.run([&] { result.archiveBytes = writer.compressTo(output); });
-        return result;
-    });
+CreateResult createZip(const fs::path& output, const std::vector<fs::path>& inputs,
+                       const CreateOptions& options, const ProgressFn& progress) {
+    if (options.hideNames) {
+        throw KivError("zip does not support filename encryption (use .7z or .kiv)");
+    }
+    return createWithEngine(engine::Format::Zip, output, inputs, options, progress);
+}
+
+CreateResult createSevenZip(const fs::path& output, const std::vector<fs::path>& inputs,
+                            const CreateOptions& options, const ProgressFn& progress) {
+    if (options.hideNames && options.password.empty()) {
+        throw KivError("header encryption requires a password");
+    }
+    return createWithEngine(engine::Format::SevenZip, output, inputs, options, progress);
 }
 
 }  // namespace kiv::any

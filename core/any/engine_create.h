@@ -1,5 +1,5 @@
-// Writing zip and 7z archives through the 7-Zip engine, after create() has checked the options that
-// need no engine.
+// Writing zip and 7z archives through the 7-Zip engine. Each checks first what needs no engine:
+// zip refuses hidden names, 7z hides them only behind a password.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "any/create.h"
-#include "any/format.h"
 #include "engine/write_settings.h"
 
 namespace kiv::any {
@@ -16,8 +15,10 @@ namespace kiv::any {
 // engine step (1-2 Fastest, 3-4 Fast, 5-6 Normal, 7-8 Max), 9 and more Ultra.
 engine::CompressionLevel engineLevel(std::int32_t level);
 
-CreateResult createWithEngine(Format kind, const std::filesystem::path& output,
-                              const std::vector<std::filesystem::path>& inputs, const CreateOptions& options,
-                              const ProgressFn& progress);
+CreateResult createZip(const std::filesystem::path& output, const std::vector<std::filesystem::path>& inputs,
+                       const CreateOptions& options, const ProgressFn& progress);
+CreateResult createSevenZip(const std::filesystem::path& output,
+                            const std::vector<std::filesystem::path>& inputs, const CreateOptions& options,
+                            const ProgressFn& progress);
 
 }  // namespace kiv::any

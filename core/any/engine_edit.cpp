@@ -24,17 +24,6 @@ struct EngineItem {
     bool isDir = false;
 };
 
-engine::Format editFormat(Format kind) {
-    switch (kind) {
-        case Format::Zip:
-            return engine::Format::Zip;
-        case Format::SevenZip:
-            return engine::Format::SevenZip;
-        default:
-            throw KivError("this format cannot be modified (kiv/zip/7z only)");
-    }
-}
-
 std::vector<EngineItem> engineItems(const engine::ArchiveReader& reader) {
     std::vector<EngineItem> items;
     for (const engine::ArchiveItem& item : reader.items()) {
@@ -96,13 +85,22 @@ std::vector<std::pair<fs::path, std::string>> filesToAdd(const std::vector<Added
 
 }  // namespace
 
-void addFilesWithEngine(const fs::path& archive, const std::string& password, Format kind,
-                        const std::vector<AddedInput>& inputs, const ProgressFn& progress) {
-    if (kind == Format::Zip) {
-        checkZipPassword(password);  // the added files are encrypted with it
-    }
+bool engineSelectsAny(const fs::path& archive, const std::string& password,
+                      const std::vector<std::string>& names) {
+    return engineGuard([&] {
+        const engine::ArchiveReader listing(loadEngine(), archive, engine::Format::Auto, password);
+        const std::vector<EngineItem> items = engineItems(listing);
+        return std::any_of(items.begin(), items.end(),
+                           [&](const EngineItem& item) { return selectedByAny(item, names); });
+    });
+}
+
+template <engine::Format format>
+void EngineEditing<format>::addFiles(const fs::path& archive, const std::string& password,
+                                     const std::vector<AddedInput>& inputs, const std::string& /*folder*/,
+                                     const ProgressFn& progress) {
+    checkPassword(format, password);  // the added files are encrypted with it
     engineGuard([&] {
-        const engine::Format format = editFormat(kind);
         engine::ArchiveEditor editor(loadEngine(), archive, format, password);
         const std::vector<EngineItem> items = engineItems(editor);
         for (const auto& [source, name] : filesToAdd(inputs)) {
@@ -122,18 +120,13 @@ void addFilesWithEngine(const fs::path& archive, const std::string& password, Fo
     });
 }
 
-void removeWithEngine(const fs::path& archive, const std::string& password, Format kind,
-                      const std::vector<std::string>& names, const ProgressFn& progress) {
+template <engine::Format format>
+void EngineEditing<format>::removeEntries(const fs::path& archive, const std::string& password,
+                                          const std::vector<std::string>& names, const ProgressFn& progress) {
+    if (!engineSelectsAny(archive, password, names)) {
+        return;
+    }
     engineGuard([&] {
-        {
-            const engine::ArchiveReader listing(loadEngine(), archive, engine::Format::Auto, password);
-            const std::vector<EngineItem> items = engineItems(listing);
-            if (std::none_of(items.begin(), items.end(),
-                             [&](const EngineItem& item) { return selectedByAny(item, names); })) {
-                return;
-            }
-        }
-        const engine::Format format = editFormat(kind);
         engine::ArchiveEditor editor(loadEngine(), archive, format, password);
         for (const EngineItem& item : engineItems(editor)) {
             if (selectedByAny(item, names)) {
@@ -144,10 +137,11 @@ void removeWithEngine(const fs::path& archive, const std::string& password, Form
     });
 }
 
-void renameWithEngine(const fs::path& archive, const std::string& password, Format kind,
-                      const std::string& oldName, const std::string& newName, const ProgressFn& progress) {
+template <engine::Format format>
+void EngineEditing<format>::renameEntry(const fs::path& archive, const std::string& password,
+                                        const std::string& oldName, const std::string& newName,
+                                        const ProgressFn& progress) {
     engineGuard([&] {
-        const engine::Format format = editFormat(kind);
         engine::ArchiveEditor editor(loadEngine(), archive, format, password);
         bool found = false;
         bool taken = false;
@@ -169,10 +163,10 @@ void renameWithEngine(const fs::path& archive, const std::string& password, Form
     });
 }
 
-void makeDirWithEngine(const fs::path& archive, const std::string& password, Format kind,
-                       const std::string& name, const ProgressFn& progress) {
+template <engine::Format format>
+void EngineEditing<format>::makeDir(const fs::path& archive, const std::string& password,
+                                    const std::string& name, const ProgressFn& progress) {
     engineGuard([&] {
-        const engine::Format format = editFormat(kind);
         engine::ArchiveEditor editor(loadEngine(), archive, format, password);
         // An empty folder of this operation's own, which the engine stores under the new name.
         const StagingFolder empty("kivrel-mkdir-staging-" + std::to_string(currentProcessId()));
@@ -180,5 +174,8 @@ void makeDirWithEngine(const fs::path& archive, const std::string& password, For
         applyWithProgress(editor, progress);
     });
 }
+
+template struct EngineEditing<engine::Format::Zip>;
+template struct EngineEditing<engine::Format::SevenZip>;
 
 }  // namespace kiv::any

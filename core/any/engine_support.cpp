@@ -39,7 +39,10 @@ const engine::Library& loadEngine() {
     }
 }
 
-void checkZipPassword(const std::string& password) {
+void checkPassword(engine::Format format, const std::string& password) {
+    if (format != engine::Format::Zip) {
+        return;
+    }
     for (const char c : password) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte > 0x7F) {

@@ -30,9 +30,10 @@ const engine::Library& loadEngine();
 // "7-Zip engine: " + message.
 [[noreturn]] void translateEngineError(const engine::Error& error);
 
-// The engine encrypts zip entries the traditional way, which takes a password of printable ASCII
-// only; it refuses any other with a bare "invalid argument". kiv::KivError before anything is done.
-void checkZipPassword(const std::string& password);
+// Refuses, before anything is done, a password the engine cannot encrypt the format's entries with:
+// zip entries are encrypted the traditional way, which takes printable ASCII only (the engine would
+// refuse any other with a bare "invalid argument"); 7z takes any. kiv::KivError.
+void checkPassword(engine::Format format, const std::string& password);
 
 template <typename Work>
 decltype(auto) engineGuard(Work&& work) {

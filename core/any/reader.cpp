@@ -1,6 +1,7 @@
 #include "any/reader.h"
 
 #include "any/backend.h"
+#include "any/format_table.h"
 #include "common/errors.h"
 #include "common/paths.h"
 
@@ -15,16 +16,11 @@ namespace {
 
 std::unique_ptr<Backend> openBackend(Format format, const std::filesystem::path& archive,
                                      std::string password, std::uint32_t threads) {
-    switch (format) {
-        case Format::Unknown:
-            throw KivError("unknown or unsupported archive format: " + toUtf8Generic(archive));
-        case Format::Kiv:
-            return openKivBackend(archive, std::move(password), threads);
-        case Format::Alz:
-            return openAlzBackend(archive, std::move(password));
-        default:
-            return openEngineBackend(archive, std::move(password));
+    const OpenFn open = formatRow(format).open;
+    if (open == nullptr) {
+        throw KivError("unknown or unsupported archive format: " + toUtf8Generic(archive));
     }
+    return open(archive, std::move(password), threads);
 }
 
 }  // namespace

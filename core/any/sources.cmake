@@ -17,7 +17,9 @@ kiv_core_folder(kiv_any any
   any/engine_edit.cpp
   any/engine_support.cpp
   any/format.cpp
+  any/format_table.cpp
   any/kiv_backend.cpp
+  any/kiv_create.cpp
   any/kiv_edit.cpp
   any/kiv_rebuild.cpp
   any/reader.cpp

@@ -1,0 +1,86 @@
+#include "any/format_table.h"
+
+#include <array>
+
+#include "any/engine_create.h"
+#include "any/engine_edit.h"
+#include "any/kiv_create.h"
+#include "any/kiv_edit.h"
+
+namespace kiv::any {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr Magic start(std::string_view bytes) {
+    return {0, bytes, bytes.size()};
+}
+
+constexpr Magic at(std::uint64_t offset, std::string_view bytes) {
+    return {offset, bytes, bytes.size()};
+}
+
+constexpr Magic kKivMagic[] = {start("KIV\x01"sv)};
+// 'P' 'K' and a third byte 3, 5 or 7; the fourth must be there but is not looked at.
+constexpr Magic kZipMagic[] = {{0, "PK\x03"sv, 4}, {0, "PK\x05"sv, 4}, {0, "PK\x07"sv, 4}};
+constexpr Magic kSevenZipMagic[] = {start("7z\xBC\xAF\x27\x1C"sv)};
+constexpr Magic kRarMagic[] = {start("Rar!\x1A\x07"sv)};
+constexpr Magic kTarMagic[] = {at(257, "ustar"sv)};
+constexpr Magic kGzipMagic[] = {start("\x1F\x8B"sv)};
+constexpr Magic kBzip2Magic[] = {start("BZh"sv)};
+constexpr Magic kXzMagic[] = {
+    start("\xFD"
+          "7zXZ\x00"sv)};
+constexpr Magic kIsoMagic[] = {at(32769, "CD001"sv)};
+constexpr Magic kCabMagic[] = {start("MSCF"sv)};
+constexpr Magic kWimMagic[] = {start("MSWIM\x00\x00\x00"sv)};
+constexpr Magic kAlzMagic[] = {start("ALZ\x01"sv)};
+
+// A .kiv archive cannot be changed in place: it is extracted, changed and written anew.
+constexpr Editing kKivEditing{addFilesToKiv, removeFromKiv, renameInKiv, makeDirInKiv};
+
+template <engine::Format format>
+constexpr Editing kEngineEditing{EngineEditing<format>::addFiles, EngineEditing<format>::removeEntries,
+                                 EngineEditing<format>::renameEntry, EngineEditing<format>::makeDir};
+
+// clang-format off
+constexpr std::array kRows{
+    //        kind               name       magic           new archives  open               create          editing
+    FormatRow{Format::Kiv,      "kiv",     kKivMagic,      ".kiv", openKivBackend,    createKiv,      &kKivEditing},
+    FormatRow{Format::Zip,      "zip",     kZipMagic,      ".zip", openEngineBackend, createZip,      &kEngineEditing<engine::Format::Zip>},
+    FormatRow{Format::SevenZip, "7z",      kSevenZipMagic, ".7z",  openEngineBackend, createSevenZip, &kEngineEditing<engine::Format::SevenZip>},
+    FormatRow{Format::Rar,      "rar",     kRarMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    FormatRow{Format::Tar,      "tar",     kTarMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    FormatRow{Format::Gzip,     "gzip",    kGzipMagic,     nullptr, openEngineBackend, nullptr,       nullptr},
+    FormatRow{Format::Bzip2,    "bzip2",   kBzip2Magic,    nullptr, openEngineBackend, nullptr,       nullptr},
+    FormatRow{Format::Xz,       "xz",      kXzMagic,       nullptr, openEngineBackend, nullptr,       nullptr},
+    FormatRow{Format::Iso,      "iso",     kIsoMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    FormatRow{Format::Cab,      "cab",     kCabMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    FormatRow{Format::Wim,      "wim",     kWimMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    FormatRow{Format::Alz,      "alz",     kAlzMagic,      nullptr, openAlzBackend,    nullptr,       nullptr},
+    FormatRow{Format::Unknown,  "unknown", {},             nullptr, nullptr,           nullptr,       nullptr},
+};
+// clang-format on
+
+constexpr bool inValueOrder() {
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        if (static_cast<std::size_t>(kRows[i].kind) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(inValueOrder(), "formatRow looks a kind up by its value");
+
+}  // namespace
+
+std::span<const FormatRow> formatRows() {
+    return kRows;
+}
+
+const FormatRow& formatRow(Format kind) {
+    const auto value = static_cast<std::uint32_t>(kind);
+    return value < kRows.size() ? kRows[value] : kRows.back();
+}
+
+}  // namespace kiv::any
