@@ -115,7 +115,8 @@ void AlzReader::extractEntry(const AlzEntry& entry, DestinationTree& tree, const
         }
     }
     // Checked while the file is open, so that a cut-short file or what a wrong password decrypted
-    // is removed with it; a complete file whose CRC differs stays, as the .kiv reader keeps one.
+    // is removed with it; a complete file whose CRC differs stays, as the .kiv reader keeps one,
+    // unless it would replace a file that was there.
     if (written != entry.size) {
         throw Corrupted("size mismatch: " + entry.name);
     }
@@ -123,10 +124,11 @@ void AlzReader::extractEntry(const AlzEntry& entry, DestinationTree& tree, const
     if (!crcMatches && entry.encrypted) {
         throw BadPassword();
     }
-    file.close();
     if (!crcMatches) {
+        file.closeWithoutReplacing();
         throw Corrupted("CRC mismatch: " + entry.name);
     }
+    file.close();
     done = saturatingAdd(done, written);
 }
 

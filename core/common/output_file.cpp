@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,11 +49,46 @@ void OutputFile::HandleCloser::operator()(Handle* handle) const {
     delete handle;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) : target_(target) {
-    const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name)
+    : target_(target), name_(name) {
+    const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        handle_.reset(new Handle{file});
+        return;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+        throw KivError("cannot create: " + name_);
+    }
+    openReplacement();
+}
+
+void OutputFile::openReplacement() {
+    // Overwriting in place (CREATE_ALWAYS) fails on read-only, hidden and system files and where
+    // another program keeps the file from being written: replacing it must not get further.
+    const HANDLE probe = CreateFileW(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        throw KivError("cannot create: " + name_);
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(probe, &information) != 0;
+    CloseHandle(probe);
+    constexpr DWORD kRefused =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+    if (!known || (information.dwFileAttributes & kRefused) != 0) {
+        throw KivError("cannot create: " + name_);
+    }
+    try {
+        replacement_ = std::make_unique<ReplacementFile>(target_);
+    } catch (const std::filesystem::filesystem_error&) {
+        throw KivError("cannot create: " + name_);
+    }
+    const HANDLE file = CreateFileW(replacement_->path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        throw KivError("cannot create: " + name);
+        throw KivError("cannot create: " + name_);
     }
     handle_.reset(new Handle{file});
 }
@@ -81,18 +117,29 @@ void OutputFile::skip(std::uint64_t n) {
     }
 }
 
-void OutputFile::close() {
-    flushBuffer();
+bool OutputFile::closeHandle() {
     Handle* handle = handle_.release();
     const bool closed = CloseHandle(handle->file) != 0;
     delete handle;
-    if (!closed) {
-        removeQuietly(target_);
-        throw KivError("write failed (disk full?)");
-    }
+    return closed;
 }
 
 #else
+
+namespace {
+
+// Read access too, which a writable mapping of the file needs (reserve); a file that may only be
+// written is still written the usual way.
+int openForWriting(const std::filesystem::path& path, int flags) {
+    flags |= O_CLOEXEC | O_NOFOLLOW;
+    const int fd = ::open(path.c_str(), O_RDWR | flags, 0666);
+    if (fd < 0 && errno == EACCES) {
+        return ::open(path.c_str(), O_WRONLY | flags, 0666);
+    }
+    return fd;
+}
+
+}  // namespace
 
 struct OutputFile::Handle {
     int fd;
@@ -103,20 +150,46 @@ void OutputFile::HandleCloser::operator()(Handle* handle) const {
     delete handle;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name) : target_(target) {
+OutputFile::OutputFile(const std::filesystem::path& target, const std::string& name)
+    : target_(target), name_(name) {
     // O_NOFOLLOW: a link placed at target after it was checked makes this fail instead of
-    // writing wherever the link points.
-    // Read access too, which a writable mapping of the file needs (reserve); a file that may only
-    // be written is still written the usual way.
-    constexpr int kFlags = O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
-    int fd = ::open(target.c_str(), O_RDWR | kFlags, 0666);
-    if (fd < 0 && errno == EACCES) {
-        fd = ::open(target.c_str(), O_WRONLY | kFlags, 0666);
+    // writing wherever the link points (O_EXCL alone refuses it as well).
+    const int fd = openForWriting(target, O_CREAT | O_EXCL);
+    if (fd >= 0) {
+        handle_.reset(new Handle{fd});
+        return;
     }
+    if (errno != EEXIST) {
+        throw KivError("cannot create: " + name_);
+    }
+    openReplacement();
+}
+
+void OutputFile::openReplacement() {
+    // Only what could have been truncated in place is replaced: a file this process may write.
+    // O_NONBLOCK: a pipe at target is refused instead of waiting for a reader.
+    const int probe = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (probe < 0) {
+        throw KivError("cannot create: " + name_);
+    }
+    struct stat facts {};
+    const bool regular = ::fstat(probe, &facts) == 0 && S_ISREG(facts.st_mode);
+    ::close(probe);
+    if (!regular) {
+        throw KivError("cannot create: " + name_);
+    }
+    try {
+        replacement_ = std::make_unique<ReplacementFile>(target_);
+    } catch (const std::filesystem::filesystem_error&) {
+        throw KivError("cannot create: " + name_);
+    }
+    const int fd = openForWriting(replacement_->path(), 0);
     if (fd < 0) {
-        throw KivError("cannot create: " + name);
+        throw KivError("cannot create: " + name_);
     }
     handle_.reset(new Handle{fd});
+    // Truncating kept the file's mode (an executable stays one); the replacement keeps it too.
+    ::fchmod(fd, facts.st_mode & 07777);
 }
 
 void OutputFile::writeThrough(std::span<const std::uint8_t> bytes) {
@@ -163,25 +236,52 @@ void OutputFile::skip(std::uint64_t n) {
     }
 }
 
-void OutputFile::close() {
-    flushBuffer();
+bool OutputFile::closeHandle() {
     Handle* handle = handle_.release();
     const int result = ::close(handle->fd);
     delete handle;
-    if (result != 0 && errno != EINTR) {
-        removeQuietly(target_);
-        throw KivError("write failed (disk full?)");
-    }
+    return result == 0 || errno == EINTR;
 }
 
 #endif
 
 OutputFile::~OutputFile() {
     if (handle_) {
-        // A failure or a cancel is on its way: the cut-short file must not pass for the entry.
+        // A failure or a cancel is on its way: the cut-short file must not pass for the entry. A
+        // replacement removes its own file, and the file it was to replace keeps its content.
         handle_.reset();
-        removeQuietly(target_);
+        if (!replacement_) {
+            removeQuietly(target_);
+        }
     }
+}
+
+void OutputFile::close() {
+    flushBuffer();
+    if (!closeHandle()) {
+        if (!replacement_) {
+            removeQuietly(target_);
+        }
+        replacement_.reset();
+        throw KivError("write failed (disk full?)");
+    }
+    if (replacement_) {
+        const std::unique_ptr<ReplacementFile> replacement = std::move(replacement_);
+        try {
+            replacement->commit();
+        } catch (const std::filesystem::filesystem_error&) {
+            throw KivError("cannot create: " + name_);
+        }
+    }
+}
+
+void OutputFile::closeWithoutReplacing() {
+    if (!replacement_) {
+        close();
+        return;
+    }
+    handle_.reset();
+    replacement_.reset();
 }
 
 void OutputFile::write(std::span<const std::uint8_t> bytes) {

@@ -26,8 +26,9 @@ ReplacementFile::ReplacementFile(const fs::path& target) : target_(target) {
     std::random_device seed;
     std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        fs::path candidate = target;
-        candidate += ".kivrel-" + randomSuffix(random) + ".tmp";
+        // Not the target's name with something added: that could pass the longest name a
+        // folder allows.
+        fs::path candidate = target.parent_path() / (".kivrel-" + randomSuffix(random) + ".tmp");
         if (createNewFile(candidate)) {
             path_ = std::move(candidate);
             return;

@@ -91,17 +91,18 @@ void ExtractCallback::finishItem(std::int32_t result) {
     const ArchiveItem* item = current_;
     ComPtr<ItemOutStream> stream = std::move(currentStream_);
     current_ = nullptr;
-    if (stream) {
-        stream->close();
-    }
     // Items that were not asked for share a solid block with those that were; their damage is not
     // this extraction's failure.
-    if (result != kResultOk && currentMode_ != kAskSkip) {
-        if (stream) {
+    const bool failed = result != kResultOk && currentMode_ != kAskSkip;
+    if (stream) {
+        if (failed) {
             // Written under a wrong password or from damaged data: not the item's content.
-            std::error_code ignored;
-            fs::remove(currentTarget_, ignored);
+            stream->discard();
+        } else {
+            stream->close();
         }
+    }
+    if (failed) {
         throw Error(itemFailureText(result, item != nullptr && item->isEncrypted,
                                     item != nullptr ? item->path : std::string("(unknown item)")));
     }

@@ -57,17 +57,17 @@ HRESULT ArchiveInStream::Seek(std::int64_t offset, std::uint32_t origin, std::ui
 
 ItemOutStream::ItemOutStream(const std::filesystem::path& target, const std::string& name,
                              std::shared_ptr<FirstError> errors)
-    : file_(target, name), errors_(std::move(errors)) {}
+    : file_(std::in_place, target, name), errors_(std::move(errors)) {}
 
 HRESULT ItemOutStream::Write(const void* data, std::uint32_t size, std::uint32_t* processed) noexcept {
     return guarded(*errors_, [&] {
         if (processed != nullptr) {
             *processed = 0;
         }
-        if (!open_) {
+        if (!file_) {
             return kFail;
         }
-        file_.write(std::span(static_cast<const std::uint8_t*>(data), size));
+        file_->write(std::span(static_cast<const std::uint8_t*>(data), size));
         if (processed != nullptr) {
             *processed = size;
         }
@@ -76,10 +76,15 @@ HRESULT ItemOutStream::Write(const void* data, std::uint32_t size, std::uint32_t
 }
 
 void ItemOutStream::close() {
-    if (open_) {
-        open_ = false;
-        file_.close();
+    if (file_) {
+        OutputFile file = std::move(*file_);
+        file_.reset();
+        file.close();
     }
+}
+
+void ItemOutStream::discard() {
+    file_.reset();
 }
 
 }  // namespace kiv::engine

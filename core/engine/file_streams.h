@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/output_file.h"
@@ -36,13 +37,14 @@ class ItemOutStream final : public ComObject<ItemOutStream, ISequentialOutStream
     HRESULT Write(const void* data, std::uint32_t size, std::uint32_t* processed) noexcept override;
     // Flushes and closes; throws kiv::KivError when the data did not reach the disk.
     void close();
+    // The item failed: what was written goes, and a file it was to replace stays as it was.
+    void discard();
 
   private:
     friend ComObject;
     ~ItemOutStream() = default;
 
-    OutputFile file_;
-    bool open_ = true;
+    std::optional<OutputFile> file_;
     std::shared_ptr<FirstError> errors_;
 };
 

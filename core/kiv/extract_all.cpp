@@ -279,12 +279,14 @@ class WholeExtraction {
                     }
                     if (cursor.completed()) {
                         placements_.close();
-                        out->close();
-                        out.reset();
                         const Entry& entry = cursor.entry();
                         if (digests_[cursor.index()] != entry.contentHash) {
+                            out->closeWithoutReplacing();
+                            out.reset();
                             throw Corrupted("content checksum mismatch: " + entry.name);
                         }
+                        out->close();
+                        out.reset();
                         setFileTimeMs(target, entry.mtimeMs);
                         cursor.advance();
                     }

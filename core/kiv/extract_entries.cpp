@@ -107,10 +107,11 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
             ++block;
             position = 0;
         }
-        out.close();
         if (entry->size != 0 && hash.digest() != entry->contentHash) {
+            out.closeWithoutReplacing();
             throw Corrupted("content checksum mismatch: " + entry->name);
         }
+        out.close();
         setFileTimeMs(target, entry->mtimeMs);
     }
     // Writing into a folder changes its time: restore the recorded times once the contents exist.

@@ -438,6 +438,15 @@ TEST(Extract, ContentMismatchLeavesTheCompleteFile) {
     EXPECT_EQ(test::readFile(dir / "sel" / "a.txt"), (Bytes{'j', 'e', 'l', 'l', 'o'}));
     EXPECT_THROW(reader.extractAll(dir / "all", {}), Corrupted);
     EXPECT_EQ(test::readFile(dir / "all" / "a.txt"), (Bytes{'j', 'e', 'l', 'l', 'o'}));
+    // It never takes the place of a file that was there.
+    for (const bool selected : {false, true}) {
+        const fs::path out = dir / (selected ? "old-sel" : "old-all");
+        test::writeFile(out / "a.txt", std::string("mine"));
+        EXPECT_THROW(selected ? reader.extractEntries({"a.txt"}, out, {}) : reader.extractAll(out, {}),
+                     Corrupted);
+        EXPECT_EQ(test::readFile(out / "a.txt"), (Bytes{'m', 'i', 'n', 'e'})) << selected;
+        EXPECT_EQ(test::listTree(out), std::set<std::string>{"a.txt"}) << selected;
+    }
 }
 
 // The content hash of a file that spans blocks is taken apart from the writing: a change in its
