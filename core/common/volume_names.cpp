@@ -27,4 +27,32 @@ bool isNumericExtension(const std::filesystem::path& path) {
     return true;
 }
 
+namespace {
+
+bool isFirstVolume(const std::filesystem::path& archive) {
+    return archive.filename().extension() == ".001";
+}
+
+}  // namespace
+
+std::filesystem::path volumeSetName(const std::filesystem::path& archive) {
+    return isFirstVolume(archive) ? std::filesystem::path(archive).replace_extension() : archive;
+}
+
+std::vector<std::filesystem::path> volumeSet(const std::filesystem::path& archive) {
+    if (!isFirstVolume(archive)) {
+        return {archive};
+    }
+    const std::filesystem::path base = volumeSetName(archive);
+    std::vector<std::filesystem::path> volumes{archive};
+    for (int n = 2;; ++n) {
+        std::filesystem::path next = volumeFileName(base, n);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(next, error)) {
+            return volumes;
+        }
+        volumes.push_back(std::move(next));
+    }
+}
+
 }  // namespace kiv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace kiv {
 
@@ -10,5 +11,12 @@ std::filesystem::path volumeFileName(const std::filesystem::path& base, int n);
 
 // True when the last element's extension is "." followed by one or more ASCII digits only.
 bool isNumericExtension(const std::filesystem::path& path);
+
+// The files of a split archive named by its first volume (x.7z.001: x.7z.001, x.7z.002, ... up to
+// the first number missing); any other path stands alone.
+std::vector<std::filesystem::path> volumeSet(const std::filesystem::path& archive);
+
+// The split archive's own name (x.7z for x.7z.001); any other path unchanged.
+std::filesystem::path volumeSetName(const std::filesystem::path& archive);
 
 }  // namespace kiv

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/errors.h"
 #include "common/replacement_file.h"
 #include "engine/archive_out_stream.h"
 #include "engine/error.h"
@@ -15,7 +16,12 @@ ArchiveEditor::ArchiveEditor(const Library& library, const fs::path& archive, Fo
                              std::string password)
     : ArchiveReader(library, archive, format, std::move(password)),
       path_(archive),
-      newNames_(items().size()) {}
+      newNames_(items().size()) {
+    // The changed archive would be one file in place of the first volume, the others left stale.
+    if (volumeCount() > 1) {
+        throw KivError("split archives cannot be modified");
+    }
+}
 
 void ArchiveEditor::checkIndex(std::uint32_t index) const {
     if (index >= items().size()) {

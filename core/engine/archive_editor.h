@@ -17,7 +17,8 @@ namespace kiv::engine {
 
 class ArchiveEditor : public ArchiveReader {
   public:
-    // Opens the archive as ArchiveReader does; the password also encrypts the items added.
+    // Opens the archive as ArchiveReader does; the password also encrypts the items added. A split
+    // archive is refused: kiv::KivError "split archives cannot be modified".
     ArchiveEditor(const Library& library, const std::filesystem::path& archive, Format format,
                   std::string password);
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/paths.h"
+#include "common/volume_names.h"
 #include "engine/error.h"
 #include "engine/extract_callback.h"
 #include "engine/file_streams.h"
@@ -85,7 +86,9 @@ void ArchiveReader::open(const fs::path& archive, Format format) {
 
 bool ArchiveReader::tryOpen(const fs::path& archive, const FormatInfo& format) {
     auto errors = std::make_shared<FirstError>();
-    const auto stream = makeCom<ArchiveInStream>(archive, errors);
+    std::vector<fs::path> volumes = volumeSet(archive);
+    const std::size_t volumeCount = volumes.size();
+    const auto stream = makeCom<ArchiveInStream>(std::move(volumes), errors);
     const auto callback = makeCom<OpenCallback>(library().strings(), password(), errors);
     ComPtr<IInArchive> handler = library().createReader(format);
     const std::uint64_t maxCheckStart = kArchiveAtStart;
@@ -97,6 +100,7 @@ bool ArchiveReader::tryOpen(const fs::path& archive, const FormatInfo& format) {
     if (result == kOk) {
         archive_ = std::move(handler);
         format_ = &format;
+        volumeCount_ = volumeCount;
         namesEncrypted_ = callback->passwordAsked();
         return true;
     }
@@ -129,7 +133,7 @@ void ArchiveReader::readItems(const fs::path& archive) {
         item.index = i;
         item.path = platform::genericItemPath(property(i, kpidPath).text().value_or(""));
         if (item.path.empty() && format_->keepsName) {
-            item.path = unnamedContentName(*format_, archive);
+            item.path = unnamedContentName(*format_, volumeSetName(archive));
         }
         item.isDir = property(i, kpidIsDir).isTrue();
         item.size = property(i, kpidSize).unsignedValue().value_or(0);

@@ -15,9 +15,9 @@ namespace kiv::engine {
 
 class ArchiveReader : public ArchiveHandler {
   public:
-    // Opens and lists the archive; throws engine::Error when the engine cannot open it (a message
-    // with "password" when the names are encrypted and the password is missing or wrong), and
-    // kiv::KivError "cannot open: " when the file cannot be read.
+    // Opens and lists the archive, the volumes of a split one together when named by its first; throws
+    // engine::Error when the engine cannot open it (a message with "password" when the names are encrypted
+    // and the password is missing or wrong), and kiv::KivError "cannot open: " when the file cannot be read.
     ArchiveReader(const Library& library, const std::filesystem::path& archive, Format format,
                   std::string password);
     ~ArchiveReader();
@@ -25,6 +25,8 @@ class ArchiveReader : public ArchiveHandler {
     const FormatInfo& format() const { return *format_; }
     // The archive asked for the password before it could be listed: its names are encrypted.
     bool namesEncrypted() const { return namesEncrypted_; }
+    // 1, or the number of files of a split archive opened by its first volume (x.7z.001).
+    std::size_t volumeCount() const { return volumeCount_; }
     // In the engine's order; item i has index i.
     const std::vector<ArchiveItem>& items() const { return items_; }
 
@@ -50,6 +52,7 @@ class ArchiveReader : public ArchiveHandler {
     ComPtr<IInArchive> archive_;
     std::vector<ArchiveItem> items_;
     bool namesEncrypted_ = false;
+    std::size_t volumeCount_ = 1;
 };
 
 }  // namespace kiv::engine

@@ -1,5 +1,6 @@
 #include "engine/file_streams.h"
 
+#include <algorithm>
 #include <span>
 
 #include "common/errors.h"
@@ -7,18 +8,68 @@
 
 namespace kiv::engine {
 
+namespace {
+
+[[noreturn]] void cannotOpen(const std::filesystem::path& path) {
+    throw KivError("cannot open: " + toUtf8Generic(path));
+}
+
+}  // namespace
+
 ArchiveInStream::ArchiveInStream(const std::filesystem::path& path, std::shared_ptr<FirstError> errors)
-    : errors_(std::move(errors)) {
-    if (file_.open(path, std::ios::in | std::ios::binary) == nullptr) {
-        throw KivError("cannot open: " + toUtf8Generic(path));
+    : ArchiveInStream(std::vector{path}, std::move(errors)) {}
+
+ArchiveInStream::ArchiveInStream(std::vector<std::filesystem::path> volumes,
+                                 std::shared_ptr<FirstError> errors)
+    : volumes_(std::move(volumes)), errors_(std::move(errors)) {
+    std::uint64_t end = 0;
+    for (const std::filesystem::path& volume : volumes_) {
+        std::error_code error;
+        const std::uint64_t size = std::filesystem::file_size(volume, error);
+        if (error) {
+            cannotOpen(volume);
+        }
+        end += size;
+        ends_.push_back(end);
+    }
+    if (volumes_.empty() || file_.open(volumes_[0], std::ios::in | std::ios::binary) == nullptr) {
+        cannotOpen(volumes_.empty() ? std::filesystem::path() : volumes_[0]);
+    }
+}
+
+void ArchiveInStream::openVolumeAt(std::uint64_t position) {
+    const auto at = std::upper_bound(ends_.begin(), ends_.end(), position);
+    const auto index = static_cast<std::size_t>(at - ends_.begin());
+    if (index == open_) {
+        return;
+    }
+    file_.close();
+    open_ = index;
+    if (file_.open(volumes_[index], std::ios::in | std::ios::binary) == nullptr) {
+        cannotOpen(volumes_[index]);
     }
 }
 
 HRESULT ArchiveInStream::Read(void* data, std::uint32_t size, std::uint32_t* processed) noexcept {
     return guarded(*errors_, [&] {
-        const std::streamsize got = file_.sgetn(static_cast<char*>(data), static_cast<std::streamsize>(size));
         if (processed != nullptr) {
-            *processed = got > 0 ? static_cast<std::uint32_t>(got) : 0;
+            *processed = 0;
+        }
+        if (position_ >= ends_.back() || size == 0) {
+            return kOk;
+        }
+        openVolumeAt(position_);
+        const std::uint64_t start = open_ == 0 ? 0 : ends_[open_ - 1];
+        const std::uint64_t wanted = std::min<std::uint64_t>(size, ends_[open_] - position_);
+        std::streamsize got = 0;
+        if (file_.pubseekpos(static_cast<std::streamoff>(position_ - start), std::ios::in) !=
+            std::streampos(-1)) {
+            got = file_.sgetn(static_cast<char*>(data), static_cast<std::streamsize>(wanted));
+        }
+        const auto read = got > 0 ? static_cast<std::uint32_t>(got) : 0u;
+        position_ += read;
+        if (processed != nullptr) {
+            *processed = read;
         }
         return kOk;
     });
@@ -26,30 +77,25 @@ HRESULT ArchiveInStream::Read(void* data, std::uint32_t size, std::uint32_t* pro
 
 HRESULT ArchiveInStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* position) noexcept {
     return guarded(*errors_, [&] {
-        std::ios::seekdir direction = std::ios::beg;
+        std::uint64_t from = 0;
         switch (origin) {
             case kSeekSet:
                 break;
             case kSeekCurrent:
-                direction = std::ios::cur;
+                from = position_;
                 break;
             case kSeekEnd:
-                direction = std::ios::end;
+                from = ends_.back();
                 break;
             default:
                 return kInvalidArgument;
         }
-        if (direction == std::ios::beg && offset < 0) {
+        if (offset < 0 && static_cast<std::uint64_t>(-(offset + 1)) + 1 > from) {
             return kNegativeSeek;
         }
-        const std::streampos current = file_.pubseekoff(0, std::ios::cur, std::ios::in);
-        const std::streampos reached = file_.pubseekoff(offset, direction, std::ios::in);
-        if (reached == std::streampos(-1)) {
-            file_.pubseekpos(current, std::ios::in);
-            return kNegativeSeek;
-        }
+        position_ = from + static_cast<std::uint64_t>(offset);
         if (position != nullptr) {
-            *position = static_cast<std::uint64_t>(static_cast<std::streamoff>(reached));
+            *position = position_;
         }
         return kOk;
     });

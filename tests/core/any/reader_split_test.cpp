@@ -1,0 +1,120 @@
+// Split zip and 7z archives (x.7z.001, x.7z.002, ...), made by Debian's 7z and by our own writer,
+// are read as one archive when named by their first volume, and are never edited in place.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "any/create.h"
+#include "any/edit.h"
+#include "any/reader.h"
+#include "engine_presence.h"
+#include "sample_tree.h"
+#include "support/expect_error.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+#include "support/tree.h"
+#include "tools.h"
+
+namespace kiv::any {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+constexpr std::uint64_t kVolumeBytes = 40000;
+
+struct SplitCase {
+    const char* label;
+    // Run in the test folder; empty = written by kiv::any::create with volumes of kVolumeBytes.
+    std::vector<std::string> command;
+    const char* archive;  // the set's name, without the volume number
+    Format format;
+    std::string password{};
+};
+
+class SplitArchives : public ::testing::TestWithParam<SplitCase> {
+  protected:
+    void SetUp() override {
+        KIV_REQUIRE_ENGINE();
+        test::writeSampleTree(dir / "src");
+        const SplitCase& c = GetParam();
+        if (c.command.empty()) {
+            CreateOptions options;
+            options.volumeSize = kVolumeBytes;
+            options.password = c.password;
+            options.hideNames = !c.password.empty() && c.format == Format::SevenZip;
+            create(dir / c.archive, {dir / "src"}, options, {});
+        } else {
+            test::runTool(dir.path(), c.command);
+        }
+        first = dir / (std::string(c.archive) + ".001");
+        ASSERT_TRUE(fs::exists(dir / (std::string(c.archive) + ".003"))) << "too few volumes to test";
+    }
+
+    std::map<std::string, Bytes> sourceTree() const {
+        std::map<std::string, Bytes> tree;
+        for (const auto& [name, content] : test::readTree(dir / "src")) {
+            tree["src/" + name] = content;
+        }
+        return tree;
+    }
+
+    test::TempDir dir;
+    fs::path first;
+};
+
+TEST_P(SplitArchives, TheFirstVolumeOpensTheWholeSet) {
+    const SplitCase& c = GetParam();
+    Reader reader(first, c.password, 0);
+    EXPECT_EQ(reader.summary().format, c.format);
+    std::map<std::string, std::uint64_t> listed;
+    for (const Entry& entry : reader.entries()) {
+        if (!entry.isDir) {
+            listed[entry.name] = entry.size;
+        }
+    }
+    std::map<std::string, std::uint64_t> expected;
+    for (const auto& [name, content] : sourceTree()) {
+        expected[name] = content.size();
+    }
+    EXPECT_EQ(listed, expected);
+
+    reader.extractAll(dir / "all", {});
+    EXPECT_EQ(test::readTree(dir / "all"), sourceTree());
+    reader.extractEntries({"src/docs"}, dir / "docs", {});
+    EXPECT_EQ(test::readTree(dir / "docs" / "src" / "docs"), test::readTree(dir / "src" / "docs"));
+}
+
+TEST_P(SplitArchives, ASplitArchiveIsNotEditedInPlace) {
+    const SplitCase& c = GetParam();
+    const Bytes before = test::readFile(first);
+    test::writeFile(dir / "new.txt", std::string("new"));
+    test::expectKivError([&] { addFiles(first, c.password, {dir / "new.txt"}, "", {}); },
+                         "split archives cannot be modified");
+    test::expectKivError([&] { removeEntries(first, c.password, {"src/a.txt"}, {}); },
+                         "split archives cannot be modified");
+    EXPECT_EQ(test::readFile(first), before);
+    Reader(first, c.password, 0).extractAll(dir / "after", {});
+    EXPECT_EQ(test::readTree(dir / "after"), sourceTree());
+}
+
+const SplitCase kSplitCases[] = {
+    {"sevenZipTool", {"7z", "a", "-bd", "-v40000b", "t.7z", "src"}, "t.7z", Format::SevenZip},
+    {"zipTool", {"7z", "a", "-bd", "-tzip", "-v40000b", "t.zip", "src"}, "t.zip", Format::Zip},
+    {"sevenZipEncryptedTool",
+     {"7z", "a", "-bd", "-pSecret1", "-mhe=on", "-v40000b", "t.7z", "src"},
+     "t.7z",
+     Format::SevenZip,
+     "Secret1"},
+    {"sevenZipOurs", {}, "o.7z", Format::SevenZip},
+    {"zipOurs", {}, "o.zip", Format::Zip},
+    {"sevenZipOursEncrypted", {}, "e.7z", Format::SevenZip, "Secret1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SplitArchives, ::testing::ValuesIn(kSplitCases),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+}  // namespace
+}  // namespace kiv::any
