@@ -15,7 +15,9 @@ struct ArchiveItem {
     std::optional<std::int64_t> mtimeTicks;  // 100-nanosecond ticks since 1970-01-01 UTC
     bool isDir = false;
     bool isEncrypted = false;
-    bool isLink = false;  // symbolic or hard link: listed, never created
+    bool isLink = false;  // symbolic or hard link: listed, never created as a link
+    // A hard link's target, the earlier item whose content it shares (tar); empty otherwise.
+    std::string hardLinkTarget;
 };
 
 }  // namespace kiv::engine

@@ -141,8 +141,8 @@ void ArchiveReader::readItems(const fs::path& archive) {
             item.mtimeTicks = static_cast<std::int64_t>(*ticks) - kUnixEpochTicks;
         }
         item.isEncrypted = property(i, kpidEncrypted).isTrue();
-        item.isLink = !property(i, kpidSymLink).text().value_or("").empty() ||
-                      !property(i, kpidHardLink).text().value_or("").empty() ||
+        item.hardLinkTarget = platform::genericItemPath(property(i, kpidHardLink).text().value_or(""));
+        item.isLink = !property(i, kpidSymLink).text().value_or("").empty() || !item.hardLinkTarget.empty() ||
                       isPosixLink(property(i, kpidPosixAttrib).unsignedValue().value_or(0));
         if (const auto attributes = property(i, kpidAttrib).unsignedValue();
             attributes && (*attributes & kAttributeUnixExtension) != 0 && isPosixLink(*attributes >> 16)) {
@@ -185,6 +185,7 @@ void ArchiveReader::extract(const fs::path& destination, const std::uint32_t* in
     if (callback->stopRequested()) {
         throw Error(resultText(kAbort), kAbort);  // an engine that went on although told to stop
     }
+    callback->copyHardLinks();
     callback->restoreFolderTimes();
 }
 

@@ -1,7 +1,11 @@
 #include "engine/extract_callback.h"
 
+#include <fstream>
+#include <span>
+
 #include "common/errors.h"
 #include "common/file_times.h"
+#include "common/output_file.h"
 #include "common/paths.h"
 #include "engine/error.h"
 #include "engine/item_name.h"
@@ -74,6 +78,9 @@ void ExtractCallback::openItem(const ArchiveItem& item) {
         return;
     }
     if (item.isLink) {
+        if (!item.hardLinkTarget.empty()) {
+            hardLinks_.push_back(&item);
+        }
         return;  // a null stream makes the engine skip the item
     }
     currentTarget_ = destination_.file(relative, name);
@@ -108,6 +115,39 @@ void ExtractCallback::finishItem(std::int32_t result) {
     }
     if (stream && item->mtimeTicks) {
         setFileTimeMs(currentTarget_, *item->mtimeTicks / 10000);
+    }
+    if (stream) {
+        written_[itemEntryName(item->path)] = currentTarget_;
+    }
+}
+
+void ExtractCallback::copyHardLinks() {
+    constexpr std::size_t kChunk = 256 * 1024;
+    std::vector<std::uint8_t> buffer(kChunk);
+    for (const ArchiveItem* link : hardLinks_) {
+        const auto source = written_.find(itemEntryName(link->hardLinkTarget));
+        if (source == written_.end()) {
+            continue;
+        }
+        const std::string name = itemEntryName(link->path);
+        const fs::path target = destination_.file(pathFromUtf8(name), name);
+        std::ifstream in(source->second, std::ios::binary);
+        if (!in) {
+            throw KivError("cannot open: " + toUtf8Generic(source->second));
+        }
+        OutputFile out(target, name);
+        while (in) {
+            in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+            out.write(std::span(buffer.data(), static_cast<std::size_t>(in.gcount())));
+        }
+        if (in.bad()) {
+            throw KivError("cannot read: " + toUtf8Generic(source->second));
+        }
+        out.close();
+        if (link->mtimeTicks) {
+            setFileTimeMs(target, *link->mtimeTicks / 10000);
+        }
+        written_[name] = target;  // a link to this link finds it
     }
 }
 

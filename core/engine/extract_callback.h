@@ -1,7 +1,8 @@
 // Answers the engine while it extracts: the binding, not the engine, creates every directory and
 // file, below the destination only. A name that could leave the destination stops the extraction
 // before anything is written for it; links are skipped; existing files are replaced, links in the
-// destination never followed; an item the engine fails leaves no file behind. The packed
+// destination never followed; an item the engine fails leaves no file behind. A hard link of a tar
+// becomes a copy of the file it names once that file is written. The packed
 // folder itself ("." of "tar -C dir .") is skipped, and the "./" before the other names dropped.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,9 @@ class ExtractCallback final
     HRESULT SetOperationResult(std::int32_t result) noexcept override;
     HRESULT CryptoGetTextPassword(BSTR* password) noexcept override;
 
+    // Each hard link whose target this extraction wrote gets a copy of it; the others stay
+    // unwritten, as links do.
+    void copyHardLinks();
     // Writing into a folder changes its time: once every item is written, the folders get the
     // times the archive records for them.
     void restoreFolderTimes() const;
@@ -59,6 +64,8 @@ class ExtractCallback final
     std::filesystem::path currentTarget_;
     ComPtr<ItemOutStream> currentStream_;
     std::vector<std::pair<std::filesystem::path, std::int64_t>> folderTimes_;  // milliseconds
+    std::unordered_map<std::string, std::filesystem::path> written_;           // entry name -> file
+    std::vector<const ArchiveItem*> hardLinks_;
     std::atomic<bool> stopRequested_{false};  // the engine may report from its own threads
 };
 

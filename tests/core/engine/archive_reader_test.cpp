@@ -123,7 +123,7 @@ TEST_F(EngineArchiveReader, UnsafeNameStopsTheExtractionBeforeAnythingIsWrittenF
     EXPECT_EQ(test::listTree(dir / "out"), (std::set<std::string>{"first.txt"}));
 }
 
-TEST_F(EngineArchiveReader, LinksAreListedButNeverCreated) {
+TEST_F(EngineArchiveReader, LinksAreListedButNeverCreatedAsLinks) {
     const fs::path zip =
         writeZip("links.zip", {{"link", Bytes{'.', '.', '/', 'x'}, true}, {"file.txt", test::textBytes(4)}});
     const fs::path tar = dir / "links.tar";
@@ -138,7 +138,15 @@ TEST_F(EngineArchiveReader, LinksAreListedButNeverCreated) {
         }
         const fs::path out = dir / ("out-" + archive.extension().string().substr(1));
         reader.extractTo(out);
-        EXPECT_EQ(test::listTree(out), (std::set<std::string>{"file.txt"}));
+        // The tar's hard link shares the content of the file it names: it becomes a copy.
+        const bool tarred = archive == tar;
+        const std::set<std::string> expected =
+            tarred ? std::set<std::string>{"file.txt", "hard"} : std::set<std::string>{"file.txt"};
+        EXPECT_EQ(test::listTree(out), expected);
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(out / "hard")));
+        if (tarred) {
+            EXPECT_EQ(test::readFile(out / "hard"), test::textBytes(4));
+        }
         EXPECT_FALSE(fs::exists(dir / "x"));
     }
 }
