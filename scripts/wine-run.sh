@@ -47,6 +47,17 @@ trap 'exit 129' HUP
 
 kiv_copy_prefix "$KIVREL_WINE_TEMPLATE" "$own/prefix"
 rm -f "$own/prefix/ready"
+# Wine's own virtual desktop, the size of the screen: Wine then shows, activates and hides the
+# windows itself, as Windows does. With no window manager on the bare X server, Wine would wait two
+# seconds for one whenever a window of its own closes (every dialog of a test).
+cat >>"$own/prefix/user.reg" <<'REG'
+
+[Software\\Wine\\Explorer]
+"Desktop"="Default"
+
+[Software\\Wine\\Explorer\\Desktops]
+"Default"="1280x1024"
+REG
 export KIVREL_WINEPREFIX="$own/prefix" WINEPREFIX="$own/prefix"
 
 # The display: Xvfb picks a free number itself (-displayfd), so programs starting together never
