@@ -21,8 +21,8 @@ class EngineBackend final : public Backend {
         for (const engine::ArchiveItem& item : reader_->items()) {
             Entry entry{engine::itemEntryName(item.path), item.size,
                         item.mtimeTicks ? *item.mtimeTicks / 10000 : 0, item.isDir};
-            if (entry.name.empty()) {
-                continue;  // the packed folder itself ("." of "tar -C dir .")
+            if (entry.name.empty() || item.isAltStream) {
+                continue;  // the packed folder itself ("." of "tar -C dir ."); a file's named stream
             }
             if (!item.isDir) {
                 totalSize_ += item.size;

@@ -16,6 +16,9 @@ struct ArchiveItem {
     bool isDir = false;
     bool isEncrypted = false;
     bool isLink = false;  // symbolic or hard link: listed, never created as a link
+    // A named stream of another item ("file:stream" of a WIM or NTFS image): listed by nobody,
+    // never written.
+    bool isAltStream = false;
     // A hard link's target, the earlier item whose content it shares (tar); empty otherwise.
     std::string hardLinkTarget;
 };

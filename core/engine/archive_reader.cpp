@@ -28,6 +28,8 @@ constexpr std::uint32_t kPosixTypeMask = 0xF000;
 constexpr std::uint32_t kPosixSymlink = 0xA000;
 // Windows attributes whose high half carries a POSIX mode.
 constexpr std::uint32_t kAttributeUnixExtension = 0x8000;
+// A symbolic link or junction of Windows (as a WIM stores it).
+constexpr std::uint32_t kAttributeReparsePoint = 0x400;
 
 bool isPosixLink(std::uint64_t mode) {
     return (mode & kPosixTypeMask) == kPosixSymlink;
@@ -145,9 +147,11 @@ void ArchiveReader::readItems(const fs::path& archive) {
         item.isLink = !property(i, kpidSymLink).text().value_or("").empty() || !item.hardLinkTarget.empty() ||
                       isPosixLink(property(i, kpidPosixAttrib).unsignedValue().value_or(0));
         if (const auto attributes = property(i, kpidAttrib).unsignedValue();
-            attributes && (*attributes & kAttributeUnixExtension) != 0 && isPosixLink(*attributes >> 16)) {
-            item.isLink = true;
+            attributes && (((*attributes & kAttributeUnixExtension) != 0 && isPosixLink(*attributes >> 16)) ||
+                           (*attributes & kAttributeReparsePoint) != 0)) {
+            item.isLink = true;  // a reparse point's content is the link's data, not a file's
         }
+        item.isAltStream = property(i, kpidIsAltStream).isTrue();
         items_.push_back(std::move(item));
     }
 }

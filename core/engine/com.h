@@ -97,6 +97,7 @@ enum PropId : PROPID {
     kpidIsAnti = 21,  // asked when writing: an item that deletes its namesake
     kpidPosixAttrib = 53,
     kpidSymLink = 54,
+    kpidIsAltStream = 63,
     kpidHardLink = 90,
 };
 

@@ -63,6 +63,9 @@ HRESULT ExtractCallback::GetStream(std::uint32_t index, ISequentialOutStream** s
 
 void ExtractCallback::openItem(const ArchiveItem& item) {
     const std::string name = itemEntryName(item.path);
+    if (item.isAltStream) {
+        return;  // a stream of a file, not a file: its "name:stream" is no path
+    }
     if (name.empty()) {
         return;  // the packed folder itself: the destination stands for it
     }

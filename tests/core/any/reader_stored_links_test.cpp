@@ -1,6 +1,7 @@
-// Hard links of tar archives made by GNU tar: the second name of a file is stored as a link to the
-// first, without content. Extraction gives it a copy of that file's content, as long as the file
-// it names was extracted too; nothing else is ever read or written through a link.
+// Links that Debian's tools store in archives. Symbolic links (and a WIM's reparse points) are
+// listed and never created, nor written as files holding the link's data. Hard links of GNU tar
+// (the second name of a file, stored without content) get a copy of the file they name, as long as
+// that file was extracted too; nothing else is ever read or written through a link.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -104,6 +105,52 @@ TEST(TarHardLinksOutside, ALinkToANameOutsideTheArchiveOrUnsafeIsNotFollowed) {
     reader.extractAll(dir / "in" / "out", {});
     EXPECT_EQ(test::listTree(dir / "in" / "out"), (std::set<std::string>{"a.txt"}));
 }
+
+struct SymbolicLinkCase {
+    const char* label;
+    std::string command;  // a shell line run in the folder src, writes ../<archive>
+    const char* archive;
+};
+
+class ToolSymbolicLinks : public ::testing::TestWithParam<SymbolicLinkCase> {};
+
+TEST_P(ToolSymbolicLinks, AreListedButNeitherCreatedNorWrittenAsFiles) {
+    KIV_REQUIRE_ENGINE();
+    const SymbolicLinkCase& c = GetParam();
+    test::TempDir dir;
+    test::writeFile(dir / "src" / "a.txt", test::textBytes(300));
+    test::writeFile(dir / "src" / "docs" / "b.txt", test::textBytes(20));
+    // Made by the host's own ln, so that Windows builds under Wine test the same archives.
+    test::runTool(dir / "src",
+                  {"sh", "-c", "ln -s a.txt to-a && ln -s ../../outside docs/up && " + c.command});
+
+    Reader reader(dir / c.archive, "", 0);
+    std::set<std::string> names;
+    for (const Entry& entry : reader.entries()) {
+        names.insert(entry.name);
+        EXPECT_EQ(entry.name.find(':'), std::string::npos)
+            << "a file's named stream is no entry: " << entry.name;
+    }
+    EXPECT_TRUE(names.contains("to-a"));
+    EXPECT_TRUE(names.contains("docs/up"));
+
+    reader.extractAll(dir / "out", {});
+    EXPECT_EQ(
+        test::readTree(dir / "out"),
+        (std::map<std::string, Bytes>{{"a.txt", test::textBytes(300)}, {"docs/b.txt", test::textBytes(20)}}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "out" / "to-a")));
+    EXPECT_FALSE(fs::exists(dir / "outside"));
+}
+
+const SymbolicLinkCase kSymbolicLinkCases[] = {
+    {"wim", "wimlib-imagex capture . ../t.wim", "t.wim"},
+    {"zip", "zip -qry ../t.zip .", "t.zip"},
+    {"tar", "tar -cf ../t.tar a.txt docs to-a", "t.tar"},
+    {"sevenZip", "7z a -bd ../t.7z a.txt docs to-a", "t.7z"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolSymbolicLinks, ::testing::ValuesIn(kSymbolicLinkCases),
+                         [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace
 }  // namespace kiv::any
