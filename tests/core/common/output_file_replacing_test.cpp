@@ -12,6 +12,10 @@
 #include "support/temp_dir.h"
 #include "support/tree.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace kiv {
 namespace {
 
@@ -95,6 +99,18 @@ TEST(OutputFile, AnUnfinishedFileLeavesWhatWasThere) {
     }
 }
 
+TEST(OutputFile, AFileOfTheLongestNameIsReplacedToo) {
+    test::TempDir dir;
+    // The replacement's own name must not grow with the target's.
+    const std::string name(250, 'n');
+    test::writeFile(dir / name, kOld);
+    OutputFile out(dir / name, name);
+    out.write(kNew);
+    out.close();
+    EXPECT_EQ(test::readFile(dir / name), kNew);
+    EXPECT_EQ(test::listTree(dir.path()), std::set<std::string>{name});
+}
+
 TEST(OutputFile, ANewFileIsWrittenInPlace) {
     test::TempDir dir;
     OutputFile out(dir / "a.bin", "a.bin");
@@ -115,24 +131,29 @@ TEST(OutputFile, WhatCannotBeOverwrittenIsNotReplacedEither) {
         EXPECT_STREQ(e.what(), "cannot create: folder");
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder" / "inside"));
-#ifdef _WIN32
-    // Writing over a read-only file fails there, so replacing one does too.
-    test::writeFile(dir / "readonly.txt", kOld);
-    fs::permissions(dir / "readonly.txt",
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    try {
-        OutputFile out(dir / "readonly.txt", "readonly.txt");
-        ADD_FAILURE() << "a read-only file was replaced";
-    } catch (const KivError& e) {
-        EXPECT_STREQ(e.what(), "cannot create: readonly.txt");
-    }
-    EXPECT_EQ(test::readFile(dir / "readonly.txt"), kOld);
-    fs::permissions(dir / "readonly.txt", fs::perms::owner_write, fs::perm_options::add);
-#endif
     std::set<std::string> expected{"folder", "folder/inside"};
 #ifdef _WIN32
-    expected.insert("readonly.txt");
+    // Overwriting in place fails there on read-only, hidden and system files, so replacing them
+    // does too (Wine lets the overwrite through, Windows does not).
+    const std::pair<const char*, DWORD> kinds[] = {
+        {"readonly.txt", FILE_ATTRIBUTE_READONLY},
+        {"hidden.txt", FILE_ATTRIBUTE_HIDDEN},
+        {"system.txt", FILE_ATTRIBUTE_SYSTEM},
+    };
+    for (const auto& [name, attribute] : kinds) {
+        const fs::path target = dir / name;
+        test::writeFile(target, kOld);
+        ASSERT_TRUE(SetFileAttributesW(target.c_str(), attribute));
+        try {
+            OutputFile out(target, name);
+            ADD_FAILURE() << name << " was replaced";
+        } catch (const KivError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("cannot create: ") + name);
+        }
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(test::readFile(target), kOld) << name;
+        expected.insert(name);
+    }
 #endif
     EXPECT_EQ(test::listTree(dir.path()), expected) << "no replacement is left behind";
 }
