@@ -1,4 +1,5 @@
-// A file or folder given to addFiles, with the entry name it takes in the archive.
+// A file or folder that addFiles brings (an input, or anything below one), with the entry name it
+// takes in the archive.
 #pragma once
 
 #include <filesystem>
@@ -7,8 +8,9 @@
 namespace kiv::any {
 
 struct AddedInput {
-    std::filesystem::path source;  // absolute, normalised
-    std::string name;              // the target folder's name, '/', the input's own name
+    std::filesystem::path source;  // absolute
+    std::string name;              // the target folder's name, '/', the input's own name, ...
+    bool isDir = false;
 };
 
 }  // namespace kiv::any

@@ -2,15 +2,15 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "any/added_input.h"
 
 namespace kiv::any {
 
-// Copies a file, or a folder with everything below it (links followed), to `to`, replacing files
-// of the same names. name is the entry name that `to` stands for: kiv::KivError "cannot replace a
-// folder with a file: " + the entry name when a file would land on a folder. Other failures raise
-// the file-system error "copy" naming both paths.
-void copyReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
-                   const std::string& name);
+// Makes the folder, or copies the file, to `to` (the staging path of its entry name), replacing a
+// file of the same name. kiv::KivError "cannot replace a folder with a file: " + the entry name
+// when a file would land on a folder. Other failures raise the file-system error "copy" naming
+// both paths.
+void copyReplacing(const AddedInput& item, const std::filesystem::path& to);
 
 }  // namespace kiv::any

@@ -5,29 +5,24 @@
 #include "any/format_table.h"
 #include "common/entry_name_check.h"
 #include "common/errors.h"
-#include "common/paths.h"
-#include "engine/new_items.h"
+#include "common/input_walk.h"
 
 namespace kiv::any {
 namespace fs = std::filesystem;
 
 namespace {
 
-// Every name is checked before the archive is opened: a name that climbs out of the staging folder
-// would otherwise remove or write files elsewhere.
+// Everything the inputs bring, walked and named before the archive is opened: a name that climbs
+// out of the staging folder would otherwise write files elsewhere.
 std::vector<AddedInput> namedInputs(const std::vector<fs::path>& files, const std::string& folder) {
-    std::vector<AddedInput> inputs;
+    std::vector<AddedInput> items;
     for (const fs::path& file : files) {
-        AddedInput input{engine::normalisedInput(file), {}};
-        const std::string ownName = toUtf8Generic(input.source.filename());
-        input.name = folder.empty() ? ownName : folder + "/" + ownName;
-        if (ownName.empty()) {
-            throw KivError("bad entry path: " + input.name);  // a root folder has no name of its own
-        }
-        checkEntryName(input.name);
-        inputs.push_back(std::move(input));
+        const LookedAtInput input = lookAtInput(file);
+        walkInput(input, inputEntryName(input, folder), [&](WalkedItem& found) {
+            items.push_back(AddedInput{found.path, std::move(found.name), found.isDir()});
+        });
     }
-    return inputs;
+    return items;
 }
 
 constexpr const char* kCannotModify = "this format cannot be modified (kiv/zip/7z only)";

@@ -16,8 +16,10 @@
 
 namespace kiv::any {
 
-// The files and folders below folder ('/'-separated; empty = the root), each under its own name.
-// A file whose name is taken replaces that entry; a folder cannot be replaced by a file.
+// The files and folders below folder ('/'-separated; empty = the root), each under its own name,
+// walked as for a new archive (kiv::walkInput) before the archive is opened. A file whose name is
+// taken replaces that entry; a folder cannot be replaced by a file. Zip and 7z archives get the
+// files only, not the folders.
 void addFiles(const std::filesystem::path& archive, const std::string& password,
               const std::vector<std::filesystem::path>& files, const std::string& folder,
               const ProgressFn& progress);

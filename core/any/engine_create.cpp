@@ -1,39 +1,16 @@
 #include "any/engine_create.h"
 
-#include <system_error>
+#include <string>
+#include <utility>
 
 #include "any/engine_support.h"
 #include "common/errors.h"
-#include "common/paths.h"
 #include "engine/archive_writer.h"
 
 namespace kiv::any {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Hands one input to the writer: a folder with everything inside it, a file under its own name.
-void addInput(engine::ArchiveWriter& writer, const fs::path& input) {
-    std::error_code error;
-    const fs::path path = fs::absolute(input, error);
-    if (error) {
-        throw fs::filesystem_error("absolute", input, error);
-    }
-    const fs::file_status status = fs::status(path, error);
-    if (error && status.type() != fs::file_type::not_found) {
-        throw fs::filesystem_error("exists", path, error);
-    }
-    if (!fs::exists(status)) {
-        throw KivError("input not found: " + toUtf8Generic(input));
-    }
-    if (fs::is_directory(status)) {
-        writer.addDirectory(path);
-    } else if (fs::is_regular_file(status)) {
-        writer.addFile(path);
-    } else {
-        throw KivError("unsupported input type: " + toUtf8Generic(input));
-    }
-}
 
 CreateResult createWithEngine(engine::Format format, const fs::path& output,
                               const std::vector<fs::path>& inputs, const CreateOptions& options,
@@ -49,9 +26,12 @@ CreateResult createWithEngine(engine::Format format, const fs::path& output,
         if (options.volumeSize != 0) {
             writer.setVolumeSize(options.volumeSize);
         }
+        // Each input under its own name, a folder with everything inside it.
+        std::vector<std::pair<fs::path, std::string>> named;
         for (const fs::path& input : inputs) {
-            addInput(writer, input);
+            named.emplace_back(input, std::string());
         }
+        writer.addItems(named);
         CreateResult result;
         for (const engine::NewItem& item : writer.newItems()) {
             if (!item.isDir) {

@@ -11,7 +11,6 @@
 #include "common/exclusive_files.h"
 #include "engine/archive_editor.h"
 #include "engine/item_name.h"
-#include "engine/new_items.h"
 
 namespace kiv::any {
 namespace fs = std::filesystem;
@@ -49,35 +48,20 @@ void applyWithProgress(engine::ArchiveEditor& editor, const ProgressFn& progress
     hook.run([&] { editor.applyChanges(); });
 }
 
-// The regular files that the inputs bring, each under its entry name; folders contribute the files
-// below them (not themselves). A later file of the same name wins, as a copy over it would.
+// The regular files that addFiles brings, each under its entry name (folders are not added). A
+// later file of the same name wins, as a copy over it would.
 std::vector<std::pair<fs::path, std::string>> filesToAdd(const std::vector<AddedInput>& inputs) {
     std::vector<std::pair<fs::path, std::string>> files;
     std::map<std::string, std::size_t> byName;
-    const auto add = [&](const fs::path& source, const std::string& name) {
-        if (const auto found = byName.find(name); found != byName.end()) {
-            files[found->second].first = source;
-        } else {
-            byName.emplace(name, files.size());
-            files.emplace_back(source, name);
-        }
-    };
     for (const AddedInput& input : inputs) {
-        std::error_code error;
-        const fs::file_status status = fs::status(input.source, error);
-        if (error && status.type() != fs::file_type::not_found) {
-            throw fs::filesystem_error("status", input.source, error);
-        }
-        if (!fs::is_directory(status)) {
-            add(input.source, input.name);  // a missing input fails when the editor takes it
+        if (input.isDir) {
             continue;
         }
-        engine::NewItems tree;
-        tree.addTree(input.source, input.name);
-        for (const engine::NewItem& item : tree.items()) {
-            if (!item.isDir) {
-                add(item.source, item.name);
-            }
+        if (const auto found = byName.find(input.name); found != byName.end()) {
+            files[found->second].first = input.source;
+        } else {
+            byName.emplace(input.name, files.size());
+            files.emplace_back(input.source, input.name);
         }
     }
     return files;

@@ -20,7 +20,7 @@ void addFilesToKiv(const fs::path& archive, const std::string& password,
         [&](const fs::path& staging) {
             createDirectories(folder.empty() ? staging : staging / pathFromUtf8(folder));
             for (const AddedInput& input : inputs) {
-                copyReplacing(input.source, staging / pathFromUtf8(input.name), input.name);
+                copyReplacing(input, staging / pathFromUtf8(input.name));
             }
         },
         progress);

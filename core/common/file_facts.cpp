@@ -18,6 +18,7 @@ FileFacts fileFacts(const fs::path& path, std::error_code& error) {
     FileFacts facts;
     const fs::file_status status = fs::status(path, error);
     facts.type = status.type();
+    facts.permissions = status.permissions();
     if (error) {
         if (facts.type == fs::file_type::not_found) {
             error.clear();
@@ -51,6 +52,7 @@ FileFacts fileFacts(const fs::path& path, std::error_code& error) {
                  : S_ISREG(st.st_mode) ? fs::file_type::regular
                                        : fs::file_type::unknown;
     facts.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    facts.permissions = static_cast<fs::perms>(st.st_mode & 07777);
     // Truncated toward zero, as fileTimeMs does, without a product that could overflow.
     const auto seconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     if (seconds > INT64_MAX / 1000 - 1 || seconds < INT64_MIN / 1000 + 1) {

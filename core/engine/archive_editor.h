@@ -23,7 +23,8 @@ class ArchiveEditor : public ArchiveReader {
                   std::string password);
 
     void addFile(const std::filesystem::path& file, const std::string& name);
-    // Each path under the name paired with it, folders with everything inside them.
+    // Each path under the name paired with it (its own name when empty), folders with everything
+    // inside them.
     void addItems(const std::vector<std::pair<std::filesystem::path, std::string>>& items);
     // That item only: the items below a folder stay.
     void deleteItem(std::uint32_t index);

@@ -48,11 +48,7 @@ void ArchiveWriter::addFile(const fs::path& file, const std::string& name) {
 }
 
 void ArchiveWriter::addDirectory(const fs::path& folder) {
-    const fs::path path = normalisedInput(folder);
-    if (!path.has_relative_path()) {
-        throw KivError("cannot archive a root folder: " + toUtf8Generic(folder));
-    }
-    items_.addTree(path, toUtf8Generic(path.filename()));
+    items_.addPath(folder, {});
 }
 
 void ArchiveWriter::addItems(const std::vector<std::pair<fs::path, std::string>>& items) {

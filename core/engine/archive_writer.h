@@ -33,9 +33,12 @@ class ArchiveWriter : public ArchiveHandler {
 
     // The file under name; under its own file name at the archive's root when name is empty.
     void addFile(const std::filesystem::path& file, const std::string& name = {});
-    // The folder under its own name, with everything inside it.
+    // The folder under its own name, with everything inside it. kiv::KivError "input not found: "
+    // or "cannot archive a root folder: " + folder.
     void addDirectory(const std::filesystem::path& folder);
-    // Each path under the name paired with it, folders with everything inside them.
+    // Each path under the name paired with it (its own name when empty), folders with everything
+    // inside them. kiv::KivError "input not found: ", "cannot archive a root folder: " or
+    // "unsupported input type: " + the path.
     void addItems(const std::vector<std::pair<std::filesystem::path, std::string>>& items);
 
     // What the archive will hold, in order.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/input_walk.h"
+
 namespace kiv::engine {
 
 struct NewItem {
@@ -20,25 +22,20 @@ struct NewItem {
 
 class NewItems {
   public:
-    // One regular file (links followed) under name. kiv::KivError "input not found: " when
-    // nothing is there, "unsupported input type: " when it is no regular file.
+    // One regular file (links followed) under name, or under its own file name when name is empty.
+    // kiv::KivError "unsupported input type: " + file when it is a folder; otherwise as addPath.
     void addFile(const std::filesystem::path& file, const std::string& name);
-    // The folder under name and everything below it, empty folders included. Linked folders are
-    // stored as folders but not entered; dangling links and special files are left out.
-    void addTree(const std::filesystem::path& folder, const std::string& name);
-    // addTree for a folder, addFile for anything else.
+    // The file, or the folder and everything below it, under name (its own name when empty), as
+    // kiv::walkInput finds them: empty folders included, linked folders stored as folders but not
+    // entered, dangling links and special files left out.
     void addPath(const std::filesystem::path& path, const std::string& name);
 
     const std::vector<NewItem>& items() const { return items_; }
 
   private:
-    void add(NewItem item);
+    void add(const LookedAtInput& input, const std::string& name);
 
     std::vector<NewItem> items_;
 };
-
-// The folder or file that a path names, absolute and without "." or ".." elements or a trailing
-// separator, so that "dir/", "." and ".." give the name of the folder they mean.
-std::filesystem::path normalisedInput(const std::filesystem::path& input);
 
 }  // namespace kiv::engine

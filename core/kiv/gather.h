@@ -22,12 +22,10 @@ struct InputItem {
     std::uint32_t offset = 0;
 };
 
-// Walks the inputs. Names are lexical paths relative to each input's parent, never resolved through
-// links. The archive being written (`output`, and its numbered volumes when `split`) is left out.
+// Walks the inputs (walkInput, each under its own name). Names are lexical paths relative to each
+// input's parent, never resolved through links. The archive being written (`output`, and its
+// numbered volumes when `split`) is left out. kiv::KivError "nothing to archive" for no items.
 std::vector<InputItem> gatherInputs(const std::vector<std::filesystem::path>& inputs,
                                     const std::filesystem::path& output = {}, bool split = false);
-
-void addFileInput(const std::filesystem::path& file, const std::filesystem::path& base,
-                  std::vector<InputItem>& items);
 
 }  // namespace kiv
