@@ -1,6 +1,6 @@
 #include "any/format_table.h"
 
-#include <array>
+#include <iterator>
 
 #include "any/engine_create.h"
 #include "any/engine_edit.h"
@@ -39,38 +39,42 @@ constexpr Magic kAlzMagic[] = {start("ALZ\x01"sv)};
 // A .kiv archive cannot be changed in place: it is extracted, changed and written anew.
 constexpr Editing kKivEditing{addFilesToKiv, removeFromKiv, renameInKiv, makeDirInKiv};
 
+// zip and 7z are changed by the engine's editor, each in its own update format.
 template <engine::Format format>
 constexpr Editing kEngineEditing{EngineEditing<format>::addFiles, EngineEditing<format>::removeEntries,
                                  EngineEditing<format>::renameEntry, EngineEditing<format>::makeDir};
+constexpr const Editing* kZipEditing = &kEngineEditing<engine::Format::Zip>;
+constexpr const Editing* k7zEditing = &kEngineEditing<engine::Format::SevenZip>;
 
 // clang-format off
-constexpr std::array kRows{
-    //        kind               name       magic           new archives  open               create          editing
-    FormatRow{Format::Kiv,      "kiv",     kKivMagic,      ".kiv", openKivBackend,    createKiv,      &kKivEditing},
-    FormatRow{Format::Zip,      "zip",     kZipMagic,      ".zip", openEngineBackend, createZip,      &kEngineEditing<engine::Format::Zip>},
-    FormatRow{Format::SevenZip, "7z",      kSevenZipMagic, ".7z",  openEngineBackend, createSevenZip, &kEngineEditing<engine::Format::SevenZip>},
-    FormatRow{Format::Rar,      "rar",     kRarMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    FormatRow{Format::Tar,      "tar",     kTarMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    FormatRow{Format::Gzip,     "gzip",    kGzipMagic,     nullptr, openEngineBackend, nullptr,       nullptr},
-    FormatRow{Format::Bzip2,    "bzip2",   kBzip2Magic,    nullptr, openEngineBackend, nullptr,       nullptr},
-    FormatRow{Format::Xz,       "xz",      kXzMagic,       nullptr, openEngineBackend, nullptr,       nullptr},
-    FormatRow{Format::Iso,      "iso",     kIsoMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    FormatRow{Format::Cab,      "cab",     kCabMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    FormatRow{Format::Wim,      "wim",     kWimMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    FormatRow{Format::Alz,      "alz",     kAlzMagic,      nullptr, openAlzBackend,    nullptr,       nullptr},
-    FormatRow{Format::Unknown,  "unknown", {},             nullptr, nullptr,           nullptr,       nullptr},
+constexpr FormatRow kRows[] = {
+    // kind             name       magic           new     open               create          editing
+    {Format::Kiv,      "kiv",     kKivMagic,      ".kiv", openKivBackend,    createKiv,      &kKivEditing},
+    {Format::Zip,      "zip",     kZipMagic,      ".zip", openEngineBackend, createZip,      kZipEditing},
+    {Format::SevenZip, "7z",      kSevenZipMagic, ".7z",  openEngineBackend, createSevenZip, k7zEditing},
+    {Format::Rar,      "rar",     kRarMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Tar,      "tar",     kTarMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Gzip,     "gzip",    kGzipMagic,     nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Bzip2,    "bzip2",   kBzip2Magic,    nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Xz,       "xz",      kXzMagic,       nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Iso,      "iso",     kIsoMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Cab,      "cab",     kCabMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Wim,      "wim",     kWimMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Alz,      "alz",     kAlzMagic,      nullptr, openAlzBackend,    nullptr,       nullptr},
+    {Format::Unknown,  "unknown", {},             nullptr, nullptr,           nullptr,       nullptr},
 };
 // clang-format on
 
+// formatRow looks a kind up by its value.
 constexpr bool inValueOrder() {
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
         if (static_cast<std::size_t>(kRows[i].kind) != i) {
             return false;
         }
     }
-    return true;
+    return std::end(kRows)[-1].kind == Format::Unknown;
 }
-static_assert(inValueOrder(), "formatRow looks a kind up by its value");
+static_assert(inValueOrder(), "one row per kind in the order of its value, Unknown last");
 
 }  // namespace
 
@@ -80,7 +84,7 @@ std::span<const FormatRow> formatRows() {
 
 const FormatRow& formatRow(Format kind) {
     const auto value = static_cast<std::uint32_t>(kind);
-    return value < kRows.size() ? kRows[value] : kRows.back();
+    return value < std::size(kRows) ? kRows[value] : std::end(kRows)[-1];
 }
 
 }  // namespace kiv::any
