@@ -4,8 +4,9 @@
 // step by a complete new file, so that after any failure or cancel it is exactly as it was.
 //
 // Every name given (entries, the target folder, the names the added inputs will have) must pass
-// checkEntryName; otherwise kiv::KivError "bad entry path: " + name before anything is touched. The password
-// (UTF-8; empty = none) opens the archive and encrypts what is written. Synchronous, on the caller's thread.
+// checkEntryName; otherwise kiv::KivError "bad entry path: " + name before anything is touched.
+// The password (UTF-8; empty = none) opens the archive and encrypts what is written. Synchronous,
+// on the caller's thread.
 #pragma once
 
 #include <filesystem>
