@@ -31,7 +31,9 @@ void walkFolder(const fs::path& root, const std::string& rootName, const WalkVis
         const fs::path& path = it->path();
         const FileFacts facts = fileFacts(path, error);
         if (error) {
-            throw fs::filesystem_error("directory_entry::status", path, error);
+            throw fs::filesystem_error(facts.type == fs::file_type::regular ? "directory_entry::file_size"
+                                                                            : "directory_entry::status",
+                                       path, error);
         }
         if (facts.type == fs::file_type::directory) {
             // The iterator knows links only where the system has them as such; on Windows symbolic
@@ -70,7 +72,9 @@ LookedAtInput lookAtInput(const fs::path& input) {
     std::error_code error;
     looked.facts = fileFacts(looked.path, error);
     if (error) {
-        throw fs::filesystem_error("exists", looked.path, error);
+        // Where the size is a call of its own (Windows), a regular file may fail only there.
+        throw fs::filesystem_error(looked.facts.type == fs::file_type::regular ? "file_size" : "exists",
+                                   looked.path, error);
     }
     if (looked.facts.type == fs::file_type::not_found) {
         throw KivError("input not found: " + toUtf8Generic(input));
