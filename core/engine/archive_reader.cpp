@@ -91,7 +91,7 @@ bool ArchiveReader::tryOpen(const fs::path& archive, const FormatInfo& format) {
     std::vector<fs::path> volumes = volumeSet(archive);
     const std::size_t volumeCount = volumes.size();
     const auto stream = makeCom<ArchiveInStream>(std::move(volumes), errors);
-    const auto callback = makeCom<OpenCallback>(library().strings(), password(), errors);
+    const auto callback = makeCom<OpenCallback>(library().strings(), archive, password(), errors);
     ComPtr<IInArchive> handler = library().createReader(format);
     const std::uint64_t maxCheckStart = kArchiveAtStart;
     const HRESULT result = handler->Open(stream.get(), &maxCheckStart, callback.get());

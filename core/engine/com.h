@@ -219,6 +219,18 @@ struct IArchiveOpenCallback : IUnknown {
     ~IArchiveOpenCallback() = default;
 };
 
+// Asked for the other files of an archive that spans several (Info-ZIP's x.z01 ... x.zip).
+struct IArchiveOpenVolumeCallback : IUnknown {
+    using Parent = IUnknown;
+    static constexpr Guid iid = engineIid(6, 0x30);
+    virtual HRESULT GetProperty(PROPID id, PropVariant* value) noexcept = 0;
+    // kFalse when there is no such file.
+    virtual HRESULT GetStream(const wchar_t* name, IInStream** stream) noexcept = 0;
+
+  protected:
+    ~IArchiveOpenVolumeCallback() = default;
+};
+
 struct IArchiveExtractCallback : IProgress {
     using Parent = IProgress;
     static constexpr Guid iid = engineIid(6, 0x20);

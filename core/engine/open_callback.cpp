@@ -1,6 +1,9 @@
 #include "engine/open_callback.h"
 
+#include "common/com_ptr.h"
+#include "common/paths.h"
 #include "engine/error.h"
+#include "engine/file_streams.h"
 
 namespace kiv::engine {
 
@@ -11,6 +14,36 @@ HRESULT OpenCallback::CryptoGetTextPassword(BSTR* password) noexcept {
             throw Error(kPasswordRequired);
         }
         *password = strings_.allocate(password_);
+        return kOk;
+    });
+}
+
+HRESULT OpenCallback::GetProperty(PROPID id, PropVariant* value) noexcept {
+    return guarded(*errors_, [&] {
+        *value = PropVariant{};
+        if (id == kpidName) {
+            value->vt = kVtBstr;
+            value->value.bstr = strings_.allocate(toUtf8Generic(archive_.filename()));
+        }
+        return kOk;
+    });
+}
+
+HRESULT OpenCallback::GetStream(const wchar_t* name, IInStream** stream) noexcept {
+    return guarded(*errors_, [&] {
+        *stream = nullptr;
+        const std::filesystem::path wanted = pathFromUtf8(fromEngineWide(name));
+        // A name with a folder in it would reach beyond the archive's own folder.
+        if (wanted.empty() || wanted != wanted.filename() || wanted == "." || wanted == "..") {
+            return kFalse;
+        }
+        const std::filesystem::path file = archive_.parent_path() / wanted;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) {
+            return kFalse;
+        }
+        ComPtr<IInStream> opened(makeCom<ArchiveInStream>(file, errors_).get());
+        *stream = opened.detach();
         return kOk;
     });
 }

@@ -1,7 +1,9 @@
-// Answers the engine while it opens an archive: progress is not reported, and the password is
-// handed over when the archive's names are encrypted.
+// Answers the engine while it opens an archive: progress is not reported, the password is handed
+// over when the archive's names are encrypted, and the other files of an archive that spans
+// several are opened from the archive's own folder, by plain file names only.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,14 +15,21 @@ namespace kiv::engine {
 // Message when the engine asks for a password that the caller did not give.
 inline constexpr const char* kPasswordRequired = "a password is required";
 
-class OpenCallback final : public ComObject<OpenCallback, IArchiveOpenCallback, ICryptoGetTextPassword> {
+class OpenCallback final : public ComObject<OpenCallback, IArchiveOpenCallback, ICryptoGetTextPassword,
+                                            IArchiveOpenVolumeCallback> {
   public:
-    OpenCallback(const StringAllocator& strings, std::string password, std::shared_ptr<FirstError> errors)
-        : strings_(strings), password_(std::move(password)), errors_(std::move(errors)) {}
+    OpenCallback(const StringAllocator& strings, std::filesystem::path archive, std::string password,
+                 std::shared_ptr<FirstError> errors)
+        : strings_(strings),
+          archive_(std::move(archive)),
+          password_(std::move(password)),
+          errors_(std::move(errors)) {}
 
     HRESULT SetTotal(const std::uint64_t*, const std::uint64_t*) noexcept override { return kOk; }
     HRESULT SetCompleted(const std::uint64_t*, const std::uint64_t*) noexcept override { return kOk; }
     HRESULT CryptoGetTextPassword(BSTR* password) noexcept override;
+    HRESULT GetProperty(PROPID id, PropVariant* value) noexcept override;
+    HRESULT GetStream(const wchar_t* name, IInStream** stream) noexcept override;
 
     bool passwordAsked() const { return passwordAsked_; }
 
@@ -29,6 +38,7 @@ class OpenCallback final : public ComObject<OpenCallback, IArchiveOpenCallback, 
     ~OpenCallback() = default;
 
     const StringAllocator& strings_;
+    std::filesystem::path archive_;
     std::string password_;
     std::shared_ptr<FirstError> errors_;
     bool passwordAsked_ = false;

@@ -1,5 +1,6 @@
 // Split zip and 7z archives (x.7z.001, x.7z.002, ...), made by Debian's 7z and by our own writer,
-// are read as one archive when named by their first volume, and are never edited in place.
+// are read as one archive when named by their first volume, and are never edited in place; a zip
+// that Info-ZIP split (x.z01, x.z02, ..., x.zip) opens by its first part too.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -115,6 +116,18 @@ const SplitCase kSplitCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SplitArchives, ::testing::ValuesIn(kSplitCases),
                          [](const auto& param) { return std::string(param.param.label); });
+
+TEST(InfoZipSplitArchive, OpensByItsFirstPart) {
+    KIV_REQUIRE_ENGINE();
+    test::TempDir dir;
+    test::writeSampleTree(dir / "src");
+    test::runTool(dir.path(), {"zip", "-q", "-s", "64k", "-r", "t.zip", "src"});
+    ASSERT_TRUE(fs::exists(dir / "t.z02")) << "too few parts to test";
+    Reader reader(dir / "t.z01", "", 0);
+    EXPECT_EQ(reader.summary().format, Format::Zip);
+    reader.extractAll(dir / "out", {});
+    EXPECT_EQ(test::readTree(dir / "out" / "src"), test::readTree(dir / "src"));
+}
 
 }  // namespace
 }  // namespace kiv::any
