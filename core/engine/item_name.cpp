@@ -5,16 +5,23 @@
 namespace kiv::engine {
 
 std::string itemEntryName(std::string_view enginePath) {
-    std::string name(enginePath);
-    std::replace(name.begin(), name.end(), '\\', '/');
-    std::string_view rest = name;
-    while (rest.starts_with("./")) {
-        rest.remove_prefix(2);
+    std::string path(enginePath);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::string name;
+    bool first = true;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view element = std::string_view(path).substr(at, end - at);
+        if (element != ".") {
+            if (!first) {
+                name += '/';
+            }
+            name += element;
+            first = false;
+        }
+        at = end + 1;
     }
-    if (rest == ".") {
-        rest = {};
-    }
-    return std::string(rest);
+    return name;
 }
 
 }  // namespace kiv::engine

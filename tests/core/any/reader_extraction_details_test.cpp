@@ -45,13 +45,14 @@ TEST_F(EngineExtraction, ATarOfTheCurrentFolderListsAndExtractsWithoutTheDotPref
     EXPECT_EQ(test::listTree(dir / "some"), (std::set<std::string>{"docs", "docs/deep", "docs/deep/c.txt"}));
 }
 
-TEST_F(EngineExtraction, DotElementsElsewhereStayRefused) {
+// "." elements are dropped wherever they stand (a/./b.txt is a/b.txt); ".." never is.
+TEST_F(EngineExtraction, ParentElementsStayRefused) {
     struct Case {
         const char* stored;
         const char* reported;
     };
     const Case cases[] = {
-        {"a/./b.txt", "a/./b.txt"}, {"./../evil.txt", "../evil.txt"}, {"a/../../x", "a/../../x"}};
+        {"./../evil.txt", "../evil.txt"}, {"a/./../../x", "a/../../x"}, {"a/../../x", "a/../../x"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         test::writeFile(dir / "t.tar",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,36 @@ TEST(UniformReaderRar, CompressedRarMemberFailsAsAnEngineError) {
         FAIL() << "not a password error";
     } catch (const KivError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("7-Zip engine: ", 0), 0u) << error.what();
+    }
+}
+
+TEST(UniformReader, NamesTheToolsKeptAsTypedListAndExtractWithoutTheirDotElements) {
+    KIV_REQUIRE_ENGINE();
+    struct Case {
+        std::vector<std::string> command;  // run in the folder holding src, writes t.<kind>
+        const char* archive;
+    };
+    const Case cases[] = {
+        {{"tar", "-cf", "t.tar", "./src/./a.txt", "src/./docs"}, "t.tar"},
+        {{"zip", "-qr", "t.zip", "src/./a.txt", "./src/./docs"}, "t.zip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        test::TempDir dir;
+        test::writeSampleTree(dir / "src");
+        test::runTool(dir.path(), c.command);
+        Reader reader(dir / c.archive, "", 0);
+        std::set<std::string> names;
+        for (const Entry& entry : reader.entries()) {
+            names.insert(entry.name);
+        }
+        EXPECT_TRUE(names.contains("src/a.txt"));
+        EXPECT_TRUE(names.contains("src/docs/deep/c.txt"));
+        reader.extractAll(dir / "out", {});
+        std::map<std::string, Bytes> expected = test::readTree(dir / "src" / "docs");
+        const std::map<std::string, Bytes> docs = test::readTree(dir / "out" / "src" / "docs");
+        EXPECT_EQ(docs, expected);
+        EXPECT_EQ(test::readFile(dir / "out" / "src" / "a.txt"), test::readFile(dir / "src" / "a.txt"));
     }
 }
 
