@@ -51,6 +51,11 @@ std::vector<const FormatInfo*> formatsBySignature(const Library& library,
             candidates.push_back(&format);
         }
     }
+    const auto udf = std::find(candidates.begin(), candidates.end(), library.findFormat("udf"));
+    const auto iso = std::find(candidates.begin(), candidates.end(), library.findFormat("iso"));
+    if (udf != candidates.end() && iso < udf) {
+        std::rotate(iso, udf, udf + 1);
+    }
     return candidates;
 }
 

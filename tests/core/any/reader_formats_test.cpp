@@ -135,6 +135,8 @@ const FormatCase kFormatCases[] = {
      "a.txt",
      false},
     {"iso", {"genisoimage", "-quiet", "-R", "-J", "-o", "../t.iso", "."}, "t.iso", Format::Iso, ""},
+    // UDF beside ISO 9660: read through UDF, whose names are the real ones.
+    {"udf", {"genisoimage", "-quiet", "-udf", "-o", "../t.iso", "."}, "t.iso", Format::Iso, ""},
     {"cab",
      {"gcab", "-c", "../t.cab", "a.txt", "docs/b.bin", "docs/deep/c.txt", "empty.txt"},
      "t.cab",
