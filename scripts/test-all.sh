@@ -13,18 +13,21 @@ run_preset() {
   local preset=$1
   shift
   echo "=== $preset: configure and build"
+  local started=$SECONDS
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset"; then
     summary+=("$preset: BUILD FAILED")
     status=1
     return
   fi
+  local built=$((SECONDS - started))
   echo "=== $preset: test"
+  started=$SECONDS
   local log
   log=$(mktemp)
   ctest --preset "$preset" "$@" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   [ "$rc" -eq 0 ] || status=1
-  summary+=("$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  summary+=("$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1) (build ${built} s, tests $((SECONDS - started)) s)")
   rm -f "$log"
 }
 
@@ -35,7 +38,9 @@ run_preset linux-tsan
 # The Wine environment moves HOME into the private prefix: name the cross-built libraries first.
 export KIVREL_WINDEPS="${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}"
 export KIVREL_QT_WINDOWS="${KIVREL_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/qt6-windows}"
-# One Wine prefix and one wineserver for the whole Windows run: each program then starts quickly.
+# Wine's prefixes made once, before any test's time limit: the shared one (with its server and
+# services up for the whole run) of the programs that do not draw, and the template that every
+# program that draws copies for a Wine of its own (scripts/wine-run.sh).
 source scripts/wine-env.sh
 scripts/wine-prefix.sh
 scripts/wine-services.sh
@@ -43,6 +48,6 @@ run_preset windows
 wineserver -k </dev/null >/dev/null 2>&1 || true
 
 echo
-echo "=== summary"
+echo "=== summary (${SECONDS} s)"
 printf '%s\n' "${summary[@]}"
 exit $status
