@@ -13,16 +13,28 @@ else()
 endif()
 
 # One ctest entry per test program: under Wine each program start is costly, and a failing case
-# still shows by name in the program's own output.
+# still shows by name in the program's own output. SHARDS n splits a long program's cases over n
+# entries NAME_1of<n> ... (GoogleTest's own sharding: case k goes to entry k mod n), so that it does
+# not hold up a parallel run on its own.
 function(kiv_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kiv_gtest kiv_test_support kiv_warnings ${ARG_LIBS})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   kiv_place_engine(${name})
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    return()
+  endif()
+  foreach(_shard RANGE 1 ${ARG_SHARDS})
+    math(EXPR _index "${_shard} - 1")
+    set(_test ${name}_${_shard}of${ARG_SHARDS})
+    add_test(NAME ${_test} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${_test} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index}")
+  endforeach()
 endfunction()
