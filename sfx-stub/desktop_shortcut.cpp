@@ -5,6 +5,7 @@
 #include <shobjidl.h>
 #include <windows.h>
 
+#include "com_apartment.h"
 #include "common/com_ptr.h"
 #include "file_names.h"
 
@@ -23,22 +24,6 @@ std::filesystem::path desktopFolder() {
     CoTaskMemFree(folder);
     return path;
 }
-
-// COM for this thread while the object lives, when it could be initialised.
-class ComApartment {
-  public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment() {
-        if (initialised_) {
-            CoUninitialize();
-        }
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-  private:
-    bool initialised_;
-};
 
 }  // namespace
 

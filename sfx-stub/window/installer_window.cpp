@@ -3,7 +3,6 @@
 #include <windows.h>
 // clang-format off
 #include <commctrl.h>
-#include <objbase.h>
 // clang-format on
 
 #include <memory>
@@ -11,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "com_apartment.h"
 #include "install_engine.h"
 #include "install_messages.h"
 #include "installer_text.h"
@@ -277,22 +277,6 @@ LRESULT CALLBACK installerWndProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
 }
 
-// COM for the UI thread while the window runs.
-class ComApartment {
-  public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment() {
-        if (initialised_) {
-            CoUninitialize();
-        }
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-  private:
-    bool initialised_;
-};
-
 // The common controls, from the system folder (through the manifest's version 6 where present); the
 // library stays loaded while the window's progress bar exists.
 SystemLibrary initCommonControls() {
@@ -308,7 +292,7 @@ SystemLibrary initCommonControls() {
 }  // namespace
 
 int runInstallerWindow(const InstallerData& data, int showCommand) {
-    const ComApartment apartment;
+    const ComApartment apartment;  // COM for the UI thread while the window runs
     const SystemLibrary commonControls = initCommonControls();
     const std::unique_ptr<GdiPlus> gdiPlus = GdiPlus::start();
     {

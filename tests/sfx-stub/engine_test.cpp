@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "com_apartment.h"
 #include "common/com_ptr.h"
 #include "install_engine.h"
 #include "installer_text.h"
@@ -135,22 +136,19 @@ struct LinkFacts {
 };
 
 LinkFacts readLink(const std::filesystem::path& link) {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const ComApartment apartment;
     LinkFacts facts;
-    {
-        ComPtr<IShellLinkW> shellLink;
-        EXPECT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                               IID_IShellLinkW, shellLink.receiveVoid())));
-        ComPtr<IPersistFile> file;
-        EXPECT_TRUE(SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, file.receiveVoid())));
-        EXPECT_TRUE(SUCCEEDED(file->Load(link.c_str(), STGM_READ)));
-        std::wstring buffer(32768, L'\0');
-        shellLink->GetPath(buffer.data(), static_cast<int>(buffer.size()), nullptr, 0);
-        facts.target = buffer.c_str();
-        shellLink->GetWorkingDirectory(buffer.data(), static_cast<int>(buffer.size()));
-        facts.workingFolder = buffer.c_str();
-    }
-    CoUninitialize();
+    ComPtr<IShellLinkW> shellLink;
+    EXPECT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                           shellLink.receiveVoid())));
+    ComPtr<IPersistFile> file;
+    EXPECT_TRUE(SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, file.receiveVoid())));
+    EXPECT_TRUE(SUCCEEDED(file->Load(link.c_str(), STGM_READ)));
+    std::wstring buffer(32768, L'\0');
+    shellLink->GetPath(buffer.data(), static_cast<int>(buffer.size()), nullptr, 0);
+    facts.target = buffer.c_str();
+    shellLink->GetWorkingDirectory(buffer.data(), static_cast<int>(buffer.size()));
+    facts.workingFolder = buffer.c_str();
     return facts;
 }
 
