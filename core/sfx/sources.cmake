@@ -6,16 +6,18 @@ set(KIV_SFX_PUBLIC_HEADERS
   sfx/resource_table.h
   sfx/sfx_build_options.h
   sfx/sfx_payload.h
-  sfx/sha256_file.h)
+  sfx/sha256_file.h
+  sfx/sha256_stream.h)
 
-# The payload reader is portable and part of kiv_reader, which the installer stub links; the
-# builder needs the writer side and libsodium's SHA-256.
+# The payload reader and the digest loop are portable and part of kiv_reader, which the installer
+# stub links (it checks the archive it downloads); the builder needs the writer side.
 kiv_core_folder(kiv_sfx_reader sfx
   sfx/metadata_text.cpp
   sfx/resource_table.cpp
   sfx/sfx_payload.cpp
-  sfx/sfx_trailer.cpp)
-target_link_libraries(kiv_sfx_reader PUBLIC kiv_common)
+  sfx/sfx_trailer.cpp
+  sfx/sha256_stream.cpp)
+target_link_libraries(kiv_sfx_reader PUBLIC kiv_common kiv_container_reader PRIVATE kiv::sodium)
 
 kiv_core_folder(kiv_sfx sfx
   sfx/build_sfx.cpp
@@ -27,4 +29,4 @@ kiv_core_folder(kiv_sfx sfx
   sfx/staged_output.cpp
   sfx/stream_copy.cpp
   sfx/web_download.cpp)
-target_link_libraries(kiv_sfx PUBLIC kiv_sfx_reader kiv_container PRIVATE kiv::sodium)
+target_link_libraries(kiv_sfx PUBLIC kiv_sfx_reader kiv_container)
