@@ -17,26 +17,19 @@
 #include "platform/native_path.h"
 #include "startup/command_line.h"
 #include "startup/modes.h"
+#include "startup/startup_support.h"
 #include "support/files.h"
 #include "window/archive_fixtures.h"
 #include "window/modal_answerer.h"
 
 using kivrel::StartupMode;
+using kivrel::platform::nativePath;
+using startup_test::holdsTree;
 
 namespace {
 
-std::filesystem::path fsPath(const QString& path) {
-    return kivrel::platform::nativePath(path);
-}
-
-// The fixtures' tree below a folder: docs/a.txt (1536 bytes), docs/sub, top.bin (10 bytes).
-bool holdsTree(const QString& folder) {
-    return QFileInfo(folder + "/docs/a.txt").size() == 1536 && QFileInfo(folder + "/docs/sub").isDir() &&
-           QFileInfo(folder + "/top.bin").size() == 10;
-}
-
 QStringList entryNames(const QString& archive) {
-    kiv::any::Reader reader(fsPath(archive), "", 0);
+    kiv::any::Reader reader(nativePath(archive), "", 0);
     QStringList names;
     for (const auto& entry : reader.entries())
         names << QString::fromStdString(entry.name);
@@ -114,27 +107,15 @@ class StartupModesTest : public QObject {
         QCOMPARE(command.associationDialog, dialog);
     }
 
-    void extractingEveryKind_data() {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("toFolder");
-        const std::pair<const char*, fixtures::Kind> kinds[] = {{"kiv", fixtures::Kind::Kiv},
-                                                                {"zip", fixtures::Kind::Zip},
-                                                                {"7z", fixtures::Kind::SevenZip},
-                                                                {"alz", fixtures::Kind::Alz}};
-        for (const auto& [name, kind] : kinds) {
-            QTest::addRow("%s here", name) << int(kind) << false;
-            QTest::addRow("%s to folder", name) << int(kind) << true;
-        }
-    }
+    void extractingEveryKind_data() { startup_test::addExtractionRows(); }
 
     void extractingEveryKind() {
         QFETCH(int, kind);
         QFETCH(bool, toFolder);
-        if (fixtures::needsEngine(fixtures::Kind(kind)) && !fixtures::engineLoads())
-            QSKIP("no archive engine here");
+        SKIP_WITHOUT_ENGINE(fixtures::Kind(kind));
         const QString folder = dir.filePath(QStringLiteral("extract-%1-%2").arg(kind).arg(toFolder));
         QVERIFY(QDir().mkpath(folder));
-        const QString archive = fixtures::writeArchive(fsPath(folder), fixtures::Kind(kind));
+        const QString archive = fixtures::writeArchive(nativePath(folder), fixtures::Kind(kind));
         QCOMPARE(kivrel::runExtract({archive}, toFolder), 0);
         const QFileInfo info(archive);
         QVERIFY(holdsTree(toFolder ? folder + QLatin1Char('/') + info.completeBaseName() : folder));
@@ -143,8 +124,9 @@ class StartupModesTest : public QObject {
     void aWrongPasswordIsAskedAgain() {
         const QString folder = dir.filePath("password-again");
         QVERIFY(QDir().mkpath(folder + "/one") && QDir().mkpath(folder + "/two"));
-        const QString locked = fixtures::writeArchive(fsPath(folder + "/one"), fixtures::Kind::Kiv, "secret");
-        const QString open = fixtures::writeArchive(fsPath(folder + "/two"), fixtures::Kind::Kiv);
+        const QString locked =
+            fixtures::writeArchive(nativePath(folder + "/one"), fixtures::Kind::Kiv, "secret");
+        const QString open = fixtures::writeArchive(nativePath(folder + "/two"), fixtures::Kind::Kiv);
         QString firstLabel;
         answerer->expect([&](QWidget* widget) {
             auto* input = qobject_cast<QInputDialog*>(widget);
@@ -167,10 +149,10 @@ class StartupModesTest : public QObject {
     void cancellingThePromptStopsTheRun() {
         const QString folder = dir.filePath("password-cancel");
         QVERIFY(QDir().mkpath(folder + "/one") && QDir().mkpath(folder + "/two"));
-        if (!fixtures::engineLoads())
-            QSKIP("no archive engine here");
-        const QString locked = fixtures::writeArchive(fsPath(folder + "/one"), fixtures::Kind::Zip, "secret");
-        const QString open = fixtures::writeArchive(fsPath(folder + "/two"), fixtures::Kind::Kiv);
+        SKIP_WITHOUT_ENGINE(fixtures::Kind::Zip);
+        const QString locked =
+            fixtures::writeArchive(nativePath(folder + "/one"), fixtures::Kind::Zip, "secret");
+        const QString open = fixtures::writeArchive(nativePath(folder + "/two"), fixtures::Kind::Kiv);
         answerer->expect(cancelInput());
         QCOMPARE(kivrel::runExtract({locked, open}, true), 1);
         QVERIFY(!QFileInfo::exists(folder + "/two/plain"));
@@ -179,7 +161,7 @@ class StartupModesTest : public QObject {
     void aFailedExtractionIsShown() {
         const QString folder = dir.filePath("broken");
         QVERIFY(QDir().mkpath(folder));
-        kiv::test::writeFile(fsPath(folder + "/broken.kiv"), std::string("not an archive"));
+        kiv::test::writeFile(nativePath(folder + "/broken.kiv"), std::string("not an archive"));
         QString text;
         QString title;
         answerer->expect([&](QWidget* widget) {
@@ -197,7 +179,7 @@ class StartupModesTest : public QObject {
         QVERIFY(QDir().mkpath(folder + "/photos.2024"));
         const QString item = folder + "/photos.2024";
         QCOMPARE(kivrel::freeArchivePath(item, ".kiv"), folder + "/photos.kiv");
-        kiv::test::writeFile(fsPath(folder + "/photos.kiv.001"), std::string("x"));
+        kiv::test::writeFile(nativePath(folder + "/photos.kiv.001"), std::string("x"));
         QCOMPARE(kivrel::freeArchivePath(item, ".kiv"), folder + "/photos (2).kiv");
         QVERIFY(QDir().mkpath(folder + "/photos (2).kiv"));  // a folder of that name counts too
         QCOMPARE(kivrel::freeArchivePath(item, ".kiv"), folder + "/photos (3).kiv");
@@ -216,8 +198,8 @@ class StartupModesTest : public QObject {
         if (ext == ".zip" && !fixtures::engineLoads())
             QSKIP("no archive engine here");
         const QString folder = dir.filePath("quick" + ext);
-        kiv::test::writeFile(fsPath(folder + "/photos.2024/a.jpg"), kiv::test::randomBytes(3000));
-        kiv::test::writeFile(fsPath(folder + "/notes.txt"), std::string("notes"));
+        kiv::test::writeFile(nativePath(folder + "/photos.2024/a.jpg"), kiv::test::randomBytes(3000));
+        kiv::test::writeFile(nativePath(folder + "/notes.txt"), std::string("notes"));
         const QStringList items{folder + "/photos.2024", folder + "/notes.txt"};
         QCOMPARE(kivrel::runQuickArchive(items, ext), 0);
         QCOMPARE(entryNames(folder + "/photos" + ext),
@@ -238,7 +220,7 @@ class StartupModesTest : public QObject {
 
     void theNewArchiveDialog() {
         const QString folder = dir.filePath("compress");
-        kiv::test::writeFile(fsPath(folder + "/album/a.txt"), std::string("a"));
+        kiv::test::writeFile(nativePath(folder + "/album/a.txt"), std::string("a"));
         answerer->expect([](QWidget* widget) {
             QVERIFY(qobject_cast<CompressDialog*>(widget) != nullptr);
             QCOMPARE(widget->parentWidget(), nullptr);

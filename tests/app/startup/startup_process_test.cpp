@@ -10,6 +10,7 @@
 #include "associations/registry_tree.h"
 #include "platform/native_path.h"
 #include "startup/process_driver.h"
+#include "startup/startup_support.h"
 #include "support/files.h"
 #include "window/archive_fixtures.h"
 
@@ -18,13 +19,11 @@
 #include <csignal>
 #endif
 
+using kivrel::platform::nativePath;
 using kivrel::test::ProgramRun;
+using startup_test::holdsTree;
 
 namespace {
-
-std::filesystem::path fsPath(const QString& path) {
-    return kivrel::platform::nativePath(path);
-}
 
 int run(const QStringList& arguments) {
     ProgramRun program(arguments);
@@ -32,11 +31,6 @@ int run(const QStringList& arguments) {
         return -1;
     const int code = program.exitCode();
     return program.crashed() ? -2 : code;
-}
-
-bool holdsTree(const QString& folder) {
-    return QFileInfo(folder + "/docs/a.txt").size() == 1536 && QFileInfo(folder + "/docs/sub").isDir() &&
-           QFileInfo(folder + "/top.bin").size() == 10;
 }
 
 QString programPath() {
@@ -84,16 +78,7 @@ class StartupProcessTest : public QObject {
 #endif
 
     void extracting_data() {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("toFolder");
-        const std::pair<const char*, fixtures::Kind> kinds[] = {{"kiv", fixtures::Kind::Kiv},
-                                                                {"zip", fixtures::Kind::Zip},
-                                                                {"7z", fixtures::Kind::SevenZip},
-                                                                {"alz", fixtures::Kind::Alz}};
-        for (const auto& [name, kind] : kinds) {
-            QTest::addRow("%s here", name) << int(kind) << false;
-            QTest::addRow("%s to folder", name) << int(kind) << true;
-        }
+        startup_test::addExtractionRows();
     }
 
     void extracting() {
@@ -101,9 +86,8 @@ class StartupProcessTest : public QObject {
         QFETCH(bool, toFolder);
         const QString folder = dir.filePath(QStringLiteral("extract-%1-%2").arg(kind).arg(toFolder));
         QVERIFY(QDir().mkpath(folder));
-        if (fixtures::needsEngine(fixtures::Kind(kind)) && !fixtures::engineLoads())
-            QSKIP("no archive engine here");
-        const QString archive = fixtures::writeArchive(fsPath(folder), fixtures::Kind(kind));
+        SKIP_WITHOUT_ENGINE(fixtures::Kind(kind));
+        const QString archive = fixtures::writeArchive(nativePath(folder), fixtures::Kind(kind));
         QCOMPARE(run({toFolder ? "--extract-to-folder" : "--extract-here", archive}), 0);
         QVERIFY(
             holdsTree(toFolder ? folder + QLatin1Char('/') + QFileInfo(archive).completeBaseName() : folder));
@@ -124,11 +108,11 @@ class StartupProcessTest : public QObject {
         if (ext == ".zip" && !fixtures::engineLoads())
             QSKIP("no archive engine here");
         const QString folder = dir.filePath("quick" + ext);
-        kiv::test::writeFile(fsPath(folder + "/photos.2024/a.jpg"), kiv::test::randomBytes(3000));
+        kiv::test::writeFile(nativePath(folder + "/photos.2024/a.jpg"), kiv::test::randomBytes(3000));
         QCOMPARE(run({option, folder + "/photos.2024"}), 0);
         QVERIFY(QFileInfo(folder + "/photos" + ext).size() > 0);
         QFile::remove(folder + "/photos" + ext);
-        kiv::test::writeFile(fsPath(folder + "/photos" + ext + ".001"), std::string("x"));
+        kiv::test::writeFile(nativePath(folder + "/photos" + ext + ".001"), std::string("x"));
         QCOMPARE(run({option, folder + "/photos.2024"}), 0);
         QVERIFY(!QFileInfo::exists(folder + "/photos" + ext));
         QVERIFY(QFileInfo(folder + "/photos (2)" + ext).size() > 0);
@@ -158,8 +142,9 @@ class StartupProcessTest : public QObject {
     void thePasswordPromptAnsweredAndCancelled() {
         const QString folder = dir.filePath("password");
         QVERIFY(QDir().mkpath(folder + "/one") && QDir().mkpath(folder + "/two"));
-        const QString locked = fixtures::writeArchive(fsPath(folder + "/one"), fixtures::Kind::Kiv, "secret");
-        const QString open = fixtures::writeArchive(fsPath(folder + "/two"), fixtures::Kind::Kiv);
+        const QString locked =
+            fixtures::writeArchive(nativePath(folder + "/one"), fixtures::Kind::Kiv, "secret");
+        const QString open = fixtures::writeArchive(nativePath(folder + "/two"), fixtures::Kind::Kiv);
         {
             ProgramRun program({"--extract-to-folder", locked, open});
             QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("암호 필요"), "wrong"));
@@ -182,7 +167,7 @@ class StartupProcessTest : public QObject {
     void theAssociationDialogInsteadOfTheArchive() {
         const QString folder = dir.filePath("assoc-dialog");
         QVERIFY(QDir().mkpath(folder));
-        const QString locked = fixtures::writeArchive(fsPath(folder), fixtures::Kind::Kiv, "secret");
+        const QString locked = fixtures::writeArchive(nativePath(folder), fixtures::Kind::Kiv, "secret");
         ProgramRun program({locked, "--assoc-dialog"});
         QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("압축 파일 연결"), {}, true));
         QVERIFY(kivrel::test::closeWindow(program, QStringLiteral("키브렌")));
@@ -191,7 +176,7 @@ class StartupProcessTest : public QObject {
 
     void theNewArchiveDialogAcceptedAndCancelled() {
         const QString folder = dir.filePath("compress");
-        kiv::test::writeFile(fsPath(folder + "/album/a.txt"), std::string("a"));
+        kiv::test::writeFile(nativePath(folder + "/album/a.txt"), std::string("a"));
         {
             ProgramRun program({"--compress", folder + "/album"});
             QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("새 압축"), {}, true));

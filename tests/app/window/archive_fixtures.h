@@ -15,10 +15,19 @@ enum class Kind { Kiv, KivHidden, Zip, SevenZip, SevenZipHidden, Tar, Alz, Rar }
 // are encrypted with it.
 QString writeArchive(const std::filesystem::path& folder, Kind kind, const std::string& password = "");
 
-// Whether the kind is read through the 7-Zip engine, and whether that engine loads here.
+// Whether the kind is read through the 7-Zip engine, and whether that engine loads here (see
+// SKIP_WITHOUT_ENGINE below).
 bool needsEngine(Kind kind);
 bool engineLoads();
 
 QString qpath(const std::filesystem::path& path);
 
 }  // namespace fixtures
+
+// Skips the test where the kind needs the 7-Zip engine and it does not load.
+#define SKIP_WITHOUT_ENGINE(kind)                                      \
+    do {                                                               \
+        if (fixtures::needsEngine(kind) && !fixtures::engineLoads()) { \
+            QSKIP("no 7-Zip engine in this environment");              \
+        }                                                              \
+    } while (false)

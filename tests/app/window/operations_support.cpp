@@ -9,18 +9,17 @@
 
 #include "any/reader.h"
 #include "common/paths.h"
+#include "platform/native_path.h"
 #include "support/temp_dir.h"
 
-namespace ops {
+using kivrel::platform::nativePath;
 
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
+namespace ops {
 
 std::map<std::string, std::string> readBack(const QString& archive, const std::string& password) {
     kiv::test::TempDir out;
     {
-        kiv::any::Reader reader(fsPath(archive), password, 0);
+        kiv::any::Reader reader(nativePath(archive), password, 0);
         reader.extractAll(out.path(), {});
     }
     std::map<std::string, std::string> found;
@@ -36,7 +35,7 @@ std::map<std::string, std::string> readBack(const QString& archive, const std::s
 }
 
 std::string fileBytes(const QString& path) {
-    std::ifstream in(fsPath(path), std::ios::binary);
+    std::ifstream in(nativePath(path), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

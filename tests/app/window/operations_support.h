@@ -10,17 +10,7 @@
 #include "window/archive_fixtures.h"
 #include "window/modal_answerer.h"
 
-// Skips the test where the kind needs the 7-Zip engine and it does not load.
-#define SKIP_WITHOUT_ENGINE(kind)                                      \
-    do {                                                               \
-        if (fixtures::needsEngine(kind) && !fixtures::engineLoads()) { \
-            QSKIP("no 7-Zip engine in this environment");              \
-        }                                                              \
-    } while (false)
-
 namespace ops {
-
-std::filesystem::path fsPath(const QString& path);
 
 // Every file of the archive (entry path -> content) and, under the key "dir:" + path, every folder
 // that extraction creates (empty ones included).

@@ -7,12 +7,11 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "appearance/settings.h"
 #include "jobs/task_dialog.h"
+#include "platform/native_path.h"
 #include "platform/private_temp_root.h"
 #include "support/files.h"
 #include "window/archive_fixtures.h"
@@ -20,8 +19,10 @@
 #include "window/main_window_probe.h"
 #include "window/modal_answerer.h"
 #include "window/operations_support.h"
+#include "window/test_settings.h"
 
 using fixtures::Kind;
+using kivrel::platform::nativePath;
 using Contents = std::map<std::string, std::string>;
 
 Q_DECLARE_METATYPE(Kind)
@@ -60,7 +61,7 @@ class UrlCatcher : public QObject {
 // window, with an answerer for the dialogs that follow.
 struct Opened {
     explicit Opened(Kind kind, const std::string& password = "")
-        : archive(fixtures::writeArchive(ops::fsPath(dir.path()), kind, password)) {
+        : archive(fixtures::writeArchive(nativePath(dir.path()), kind, password)) {
         window.openArchive(archive);
     }
 
@@ -84,11 +85,7 @@ class WindowCommandsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        kivrel::appSettings().clear();
-    }
+    void initTestCase() { QApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
 
     void nameRules_data() {
         QTest::addColumn<QString>("name");
@@ -149,7 +146,7 @@ class WindowCommandsTest : public QObject {
         CHECK_ANSWERED(answerer);
         QCOMPARE(text, QStringLiteral("압축을 모두 풀었습니다."));
         QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(dest.path())});
-        QCOMPARE(kiv::test::readFile(ops::fsPath(dest.path() + "/docs/a.txt")).size(), std::size_t(1536));
+        QCOMPARE(kiv::test::readFile(nativePath(dest.path() + "/docs/a.txt")).size(), std::size_t(1536));
         QVERIFY(QFileInfo(dest.path() + "/top.bin").isFile());
 
         // OK instead of the folder button opens nothing; a cancelled picker runs nothing.
@@ -202,7 +199,7 @@ class WindowCommandsTest : public QObject {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
         QTemporaryDir dir;
-        const std::filesystem::path root = ops::fsPath(dir.path());
+        const std::filesystem::path root = nativePath(dir.path());
         kiv::test::writeFile(root / "in" / "new.txt", std::string("new file"));
         kiv::test::writeFile(root / "in" / "pics" / "p.png", std::string("picture"));
         MainWindow window;
@@ -363,7 +360,7 @@ class WindowCommandsTest : public QObject {
         SKIP_WITHOUT_ENGINE(kind);
         QTemporaryDir dir;
         MainWindow window;
-        window.openArchive(fixtures::writeArchive(ops::fsPath(dir.path()), kind));
+        window.openArchive(fixtures::writeArchive(nativePath(dir.path()), kind));
         UrlCatcher urls;
         window.runEntry("");
         QVERIFY(urls.opened.isEmpty());
@@ -378,7 +375,7 @@ class WindowCommandsTest : public QObject {
         SKIP_WITHOUT_ENGINE(Kind::Tar);
         QTemporaryDir dir;
         MainWindow window;
-        window.openArchive(fixtures::writeArchive(ops::fsPath(dir.path()), Kind::Tar));
+        window.openArchive(fixtures::writeArchive(nativePath(dir.path()), Kind::Tar));
         ModalAnswerer answerer;
         QStringList texts;
         for (auto command : {&MainWindow::pickFilesToAdd, &MainWindow::deleteSelected,
@@ -433,7 +430,7 @@ class WindowCommandsTest : public QObject {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
         QTemporaryDir dir;
-        const std::filesystem::path root = ops::fsPath(dir.path());
+        const std::filesystem::path root = nativePath(dir.path());
         kiv::test::writeFile(root / "big" / "one.bin", kiv::test::randomBytes(24u << 20, 7));
         kiv::test::writeFile(root / "big" / "two.bin", kiv::test::randomBytes(24u << 20, 8));
         MainWindow window;
@@ -477,7 +474,7 @@ class WindowCommandsTest : public QObject {
         return ops::answerText(text, title, label);
     }
 
-    QTemporaryDir settingsDir;
+    TestSettings testSettings;
 };
 
 QTEST_MAIN(WindowCommandsTest)

@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 #include "window/format_size.h"
 #include "window/main_window_probe.h"
 #include "window/modal_answerer.h"
+#include "window/test_settings.h"
 
 namespace {
 
@@ -54,9 +54,6 @@ class WindowIndexTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    }
     void init() { kivrel::appSettings().clear(); }
 
     void formatSizeTable_data() {
@@ -474,7 +471,7 @@ class WindowIndexTest : public QObject {
     }
 
   private:
-    QTemporaryDir settingsDir;
+    TestSettings testSettings;
 };
 
 QTEST_MAIN(WindowIndexTest)

@@ -7,12 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 
-#include "appearance/settings.h"
 #include "dialogs/sfx_dialog.h"
 #include "platform/native_path.h"
 #include "sfx/sfx_payload.h"
@@ -20,6 +18,7 @@
 #include "window/archive_fixtures.h"
 #include "window/main_window_probe.h"
 #include "window/modal_answerer.h"
+#include "window/test_settings.h"
 
 using fixtures::Kind;
 
@@ -45,10 +44,6 @@ class WindowInstallerTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        kivrel::appSettings().clear();
-    }
 
     // The dialog starts with the open archive only when that is a .kiv archive.
     void offersTheOpenKivArchive() {
@@ -133,7 +128,7 @@ class WindowInstallerTest : public QObject {
     }
 
   private:
-    QTemporaryDir settingsDir;
+    TestSettings testSettings;
     QTemporaryDir work;
 };
 

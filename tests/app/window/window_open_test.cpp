@@ -3,49 +3,29 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "any/create.h"
-#include "appearance/settings.h"
 #include "common/paths.h"
+#include "platform/native_path.h"
 #include "support/files.h"
 #include "window/archive_fixtures.h"
 #include "window/format_size.h"
 #include "window/main_window_probe.h"
 #include "window/modal_answerer.h"
+#include "window/test_settings.h"
 
 using fixtures::Kind;
+using kivrel::platform::nativePath;
 
 Q_DECLARE_METATYPE(Kind)
-
-namespace {
-
-std::filesystem::path fsPath(const QTemporaryDir& dir) {
-#ifdef _WIN32
-    return std::filesystem::path(dir.path().toStdWString());
-#else
-    return std::filesystem::path(dir.path().toStdString());
-#endif
-}
-
-#define SKIP_WITHOUT_ENGINE(kind)                                      \
-    do {                                                               \
-        if (fixtures::needsEngine(kind) && !fixtures::engineLoads()) { \
-            QSKIP("no 7-Zip engine in this environment");              \
-        }                                                              \
-    } while (false)
-
-}  // namespace
 
 class WindowOpenTest : public QObject {
     Q_OBJECT
 
   private slots:
     void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        kivrel::appSettings().clear();
 #ifndef _WIN32
         QVERIFY2(fixtures::engineLoads(), "the 7-Zip engine must load natively");
 #endif
@@ -84,7 +64,7 @@ class WindowOpenTest : public QObject {
         QFETCH(bool, encrypted);
         SKIP_WITHOUT_ENGINE(kind);
         QTemporaryDir dir;
-        const QString path = fixtures::writeArchive(fsPath(dir), kind, password.toStdString());
+        const QString path = fixtures::writeArchive(nativePath(dir.path()), kind, password.toStdString());
 
         MainWindow window;
         MainWindowProbe probe(window);
@@ -127,20 +107,20 @@ class WindowOpenTest : public QObject {
     void zipSummaryLine() {
         SKIP_WITHOUT_ENGINE(Kind::Zip);
         QTemporaryDir dir;
-        const std::filesystem::path tree = fsPath(dir) / "tree";
+        const std::filesystem::path tree = nativePath(dir.path()) / "tree";
         kiv::test::writeFile(tree / "a", kiv::test::textBytes(1000));
         kiv::test::writeFile(tree / "b", kiv::test::textBytes(500));
         kiv::test::writeFile(tree / "c", kiv::test::textBytes(36));
-        kiv::any::create(fsPath(dir) / "three.zip", {tree / "a", tree / "b", tree / "c"}, {}, {});
+        kiv::any::create(nativePath(dir.path()) / "three.zip", {tree / "a", tree / "b", tree / "c"}, {}, {});
         MainWindow window;
         MainWindowProbe probe(window);
-        window.openArchive(fixtures::qpath(fsPath(dir) / "three.zip"));
+        window.openArchive(fixtures::qpath(nativePath(dir.path()) / "three.zip"));
         QCOMPARE(probe.infoLabel()->text(), QStringLiteral("zip | 항목 3개 | 원본 1.5 KB"));
     }
 
     void passwordLoop() {
         QTemporaryDir dir;
-        const QString hidden = fixtures::writeArchive(fsPath(dir), Kind::KivHidden, "right");
+        const QString hidden = fixtures::writeArchive(nativePath(dir.path()), Kind::KivHidden, "right");
         MainWindow window;
         MainWindowProbe probe(window);
         ModalAnswerer answerer;
@@ -171,7 +151,7 @@ class WindowOpenTest : public QObject {
         // Another encrypted archive asks again even with the same password; a cancel at the second
         // prompt keeps the archive that was open, with its state.
         QTemporaryDir other;
-        const QString second = fixtures::writeArchive(fsPath(other), Kind::KivHidden, "right");
+        const QString second = fixtures::writeArchive(nativePath(other.path()), Kind::KivHidden, "right");
         answerer.expect(answerPassword("wrong"));
         answerer.expect(cancelInput());
         window.openArchive(second);
@@ -188,9 +168,9 @@ class WindowOpenTest : public QObject {
 
     void failuresShowTheCoreMessage() {
         QTemporaryDir dir;
-        const std::filesystem::path junk = fsPath(dir) / "notes.txt";
+        const std::filesystem::path junk = nativePath(dir.path()) / "notes.txt";
         kiv::test::writeFile(junk, std::string("plain text, no archive"));
-        const QString plain = fixtures::writeArchive(fsPath(dir), Kind::Kiv);
+        const QString plain = fixtures::writeArchive(nativePath(dir.path()), Kind::Kiv);
 
         MainWindow window;
         MainWindowProbe probe(window);
@@ -210,7 +190,7 @@ class WindowOpenTest : public QObject {
         QCOMPARE(probe.archivePath(), plain);
 
         answerer.expect(expectBox(&text));
-        window.openArchive(fixtures::qpath(fsPath(dir) / "missing.kiv"));
+        window.openArchive(fixtures::qpath(nativePath(dir.path()) / "missing.kiv"));
         QVERIFY2(text.startsWith("열 수 없습니다:\ncannot open: "), qPrintable(text));
         QCOMPARE(probe.archivePath(), plain);
     }
@@ -231,7 +211,7 @@ class WindowOpenTest : public QObject {
         SKIP_WITHOUT_ENGINE(kind);
         QTemporaryDir dir;
         MainWindow window;
-        window.openArchive(fixtures::writeArchive(fsPath(dir), kind));
+        window.openArchive(fixtures::writeArchive(nativePath(dir.path()), kind));
         ModalAnswerer answerer;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -261,7 +241,7 @@ class WindowOpenTest : public QObject {
     }
 
   private:
-    QTemporaryDir settingsDir;
+    TestSettings testSettings;
 };
 
 QTEST_MAIN(WindowOpenTest)

@@ -16,6 +16,7 @@
 #include "appearance/settings.h"
 #include "window/main_window.h"
 #include "window/modal_answerer.h"
+#include "window/test_settings.h"
 
 namespace {
 
@@ -75,9 +76,6 @@ class WindowPreferencesTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    }
     void init() {
         kivrel::appSettings().clear();
         answerer = std::make_unique<ModalAnswerer>();
@@ -270,7 +268,7 @@ class WindowPreferencesTest : public QObject {
     }
 
   private:
-    QTemporaryDir settingsDir;
+    TestSettings testSettings;
     std::unique_ptr<ModalAnswerer> answerer;
 };
 

@@ -5,19 +5,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "any/create.h"
-#include "appearance/settings.h"
 #include "jobs/task_dialog.h"
+#include "platform/native_path.h"
 #include "platform/private_temp_root.h"
 #include "scan/test_scanner.h"
 #include "support/files.h"
 #include "window/main_window_probe.h"
 #include "window/modal_answerer.h"
 #include "window/operations_support.h"
+#include "window/test_settings.h"
+
+using kivrel::platform::nativePath;
 
 namespace {
 
@@ -46,11 +48,6 @@ class WindowScanTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        kivrel::appSettings().clear();
-    }
-
     void needsAnArchive() {
         MainWindow window;
         ModalAnswerer answerer;
@@ -105,8 +102,8 @@ class WindowScanTest : public QObject {
     }
 
     void largeFileScannedPartially() {
-        kiv::test::writeFile(ops::fsPath(tree.path() + "/big.img"), std::string());
-        std::filesystem::resize_file(ops::fsPath(tree.path() + "/big.img"), 100u << 20);
+        kiv::test::writeFile(nativePath(tree.path() + "/big.img"), std::string());
+        std::filesystem::resize_file(nativePath(tree.path() + "/big.img"), 100u << 20);
         const Box box = scan();
         QCOMPARE(box.text, QStringLiteral(
                                "위협이 발견되지 않았습니다.\n파일 1개 검사 (64MB 초과 1개는 앞부분만 검사)"));
@@ -192,17 +189,17 @@ class WindowScanTest : public QObject {
 
   private:
     void write(const QString& name, const std::string& content) {
-        kiv::test::writeFile(ops::fsPath(tree.path() + "/" + name), content);
+        kiv::test::writeFile(nativePath(tree.path() + "/" + name), content);
     }
 
     QString writeArchive(const kiv::any::CreateOptions& options) {
         std::vector<std::filesystem::path> inputs;
         for (const QString& name : QDir(tree.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-            inputs.push_back(ops::fsPath(tree.path() + "/" + name));
+            inputs.push_back(nativePath(tree.path() + "/" + name));
         }
         const QString path = out.path() + "/scanned.kiv";
         QFile::remove(path);
-        kiv::any::create(ops::fsPath(path), inputs, options, {});
+        kiv::any::create(nativePath(path), inputs, options, {});
         return path;
     }
 
@@ -225,7 +222,8 @@ class WindowScanTest : public QObject {
         return box;
     }
 
-    QTemporaryDir settingsDir, tree, out;
+    TestSettings testSettings;
+    QTemporaryDir tree, out;
     std::unique_ptr<scantest::TestScanner> scanner;
     QString archive;
     std::unique_ptr<MainWindow> window;

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,13 +20,16 @@
 #include "appearance/settings.h"
 #include "appearance/theme.h"
 #include "dialogs/compress_dialog.h"
+#include "platform/native_path.h"
 #include "support/files.h"
 #include "window/archive_fixtures.h"
 #include "window/main_window_probe.h"
 #include "window/modal_answerer.h"
 #include "window/operations_support.h"
+#include "window/test_settings.h"
 
 using fixtures::Kind;
+using kivrel::platform::nativePath;
 
 Q_DECLARE_METATYPE(Kind)
 
@@ -98,9 +100,7 @@ class WindowSurfaceTest : public QObject {
   private slots:
     void initTestCase() {
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        kivrel::appSettings().clear();
-        const std::filesystem::path root = ops::fsPath(files.path());
+        const std::filesystem::path root = nativePath(files.path());
         kiv::test::writeFile(root / "plain.txt", std::string("plain"));
         kiv::test::writeFile(root / "folder" / "inside.txt", std::string("inside"));
         kiv::test::writeFile(root / "other" / "second.txt", std::string("second"));
@@ -161,7 +161,7 @@ class WindowSurfaceTest : public QObject {
         MainWindow window;
         MainWindowProbe probe(window);
         if (openTar) {
-            window.openArchive(fixtures::writeArchive(ops::fsPath(dir.path()), Kind::Tar));
+            window.openArchive(fixtures::writeArchive(nativePath(dir.path()), Kind::Tar));
         }
         QStringList paths;
         for (const QString& name : names) {
@@ -185,7 +185,7 @@ class WindowSurfaceTest : public QObject {
         QTemporaryDir dir;
         MainWindow window;
         MainWindowProbe probe(window);
-        window.openArchive(fixtures::writeArchive(ops::fsPath(dir.path()), Kind::Rar));
+        window.openArchive(fixtures::writeArchive(nativePath(dir.path()), Kind::Rar));
         QCOMPARE(dragIn(window, local({dropped})).hint, QStringLiteral("여기에 놓으면 엽니다"));
         dropIn(window, local({dropped}));
         QCOMPARE(probe.archivePath(), dropped);
@@ -204,7 +204,7 @@ class WindowSurfaceTest : public QObject {
         QTemporaryDir dir;
         MainWindow window;
         MainWindowProbe probe(window);
-        const QString archive = fixtures::writeArchive(ops::fsPath(dir.path()), kind);
+        const QString archive = fixtures::writeArchive(nativePath(dir.path()), kind);
         window.openArchive(archive);
         window.showFolder("docs", true);
         QCOMPARE(dragIn(window, local({dropped})).hint,
@@ -220,7 +220,7 @@ class WindowSurfaceTest : public QObject {
 
     void contextMenu() {
         QTemporaryDir dir;
-        const std::filesystem::path root = ops::fsPath(dir.path());
+        const std::filesystem::path root = nativePath(dir.path());
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
             kiv::test::writeFile(root / "in" / name, std::string(name));
         }
@@ -303,7 +303,7 @@ class WindowSurfaceTest : public QObject {
         // A kind that cannot change: no editing entries.
         SKIP_WITHOUT_ENGINE(Kind::Tar);
         QTemporaryDir tarDir;
-        window.openArchive(fixtures::writeArchive(ops::fsPath(tarDir.path()), Kind::Tar));
+        window.openArchive(fixtures::writeArchive(nativePath(tarDir.path()), Kind::Tar));
         QVERIFY(probe.selectRows({"top.bin"}));
         QCOMPARE(enabled(probe.rowCentre("top.bin")),
                  QStringList({"열기 (실행)", "선택한 항목 풀기...", "전부 풀기...", "경로 복사", "전체 선택",
@@ -352,7 +352,7 @@ class WindowSurfaceTest : public QObject {
         QTRY_VERIFY(mascot->pixmap().cacheKey() != first);
 
         QTemporaryDir dir;
-        window.openArchive(fixtures::writeArchive(ops::fsPath(dir.path()), Kind::Kiv));
+        window.openArchive(fixtures::writeArchive(nativePath(dir.path()), Kind::Kiv));
         const qint64 still = mascot->pixmap().cacheKey();
         QTest::qWait(150);
         QCOMPARE(mascot->pixmap().cacheKey(), still);
@@ -389,7 +389,7 @@ class WindowSurfaceTest : public QObject {
         QFETCH(int, splitMb);
         QFETCH(QString, opened);
         QTemporaryDir dir;
-        kiv::test::writeFile(ops::fsPath(dir.path() + "/in/big.bin"), kiv::test::randomBytes(3u << 20, 3));
+        kiv::test::writeFile(nativePath(dir.path() + "/in/big.bin"), kiv::test::randomBytes(3u << 20, 3));
         MainWindow window;
         MainWindowProbe probe(window);
         ModalAnswerer answerer;
@@ -407,7 +407,8 @@ class WindowSurfaceTest : public QObject {
     }
 
   private:
-    QTemporaryDir settingsDir, files;
+    TestSettings testSettings;
+    QTemporaryDir files;
     QString dropped;
 };
 

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include "appearance/settings.h"
 #include "window/main_window.h"
 #include "window/modal_answerer.h"
+#include "window/test_settings.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ class WindowUpdateCheckTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QVERIFY(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
@@ -88,7 +87,7 @@ class WindowUpdateCheckTest : public QObject {
     }
 
   private:
-    QTemporaryDir settingsDir;
+    TestSettings testSettings;
     QTcpServer server;
     int connections = 0;
 };

@@ -1,0 +1,10 @@
+#include "window/test_settings.h"
+
+#include <QSettings>
+
+#include "appearance/settings.h"
+
+TestSettings::TestSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+    kivrel::appSettings().clear();
+}
