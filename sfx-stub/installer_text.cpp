@@ -4,6 +4,8 @@
 #include <windows.h>
 #else
 #include <cstdlib>
+
+#include "common/utf8.h"
 #endif
 
 #include <climits>
@@ -63,51 +65,12 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// One code point from the start of text; `used` bytes taken (at least 1). Malformed sequences,
-// overlong forms, surrogates and values past U+10FFFF give U+FFFD for their leading byte.
-char32_t decodeOne(std::string_view text, std::size_t& used) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    used = 1;
-    if (lead < 0x80) {
-        return lead;
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return kReplacement;
-    }
-    if (text.size() < length) {
-        return kReplacement;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return kReplacement;
-        }
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return kReplacement;
-    }
-    used = length;
-    return value;
-}
-
 }  // namespace
 
 std::wstring toWide(std::string_view utf8) {
     std::wstring wide;
-    while (!utf8.empty()) {
-        std::size_t used = 0;
-        wide += static_cast<wchar_t>(decodeOne(utf8, used));
-        utf8.remove_prefix(used);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        wide += static_cast<wchar_t>(decodeUtf8(utf8, pos).value_or(kReplacement));
     }
     return wide;
 }
@@ -115,25 +78,8 @@ std::wstring toWide(std::string_view utf8) {
 std::string toUtf8(std::wstring_view wide) {
     std::string utf8;
     for (const wchar_t c : wide) {
-        auto cp = static_cast<char32_t>(c);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            cp = kReplacement;
-        }
-        if (cp < 0x80) {
-            utf8 += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (cp >> 6));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (cp >> 12));
-            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (cp >> 18));
-            utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        const auto cp = static_cast<char32_t>(c);
+        appendUtf8(utf8, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp);
     }
     return utf8;
 }

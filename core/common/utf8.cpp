@@ -9,13 +9,23 @@ namespace {
     throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence), what);
 }
 
-// Decodes the code point at pos and advances pos; rejects overlong forms, surrogates and values
-// above U+10FFFF, as the standard's definition of well-formed UTF-8 demands.
 char32_t decodeOne(std::string_view s, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(pos);
+    const std::optional<char32_t> cp = decodeUtf8(s, pos);
+    if (!cp) {
+        malformed("malformed UTF-8");
+    }
+    return *cp;
+}
+
+}  // namespace
+
+// Rejects overlong forms, surrogates and values above U+10FFFF, as the standard's definition of
+// well-formed UTF-8 demands.
+std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
+    const std::size_t start = pos++;  // past the first byte, also when the sequence is broken
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[start + i]); };
+    const unsigned char lead = byte(0);
     if (lead < 0x80) {
-        ++pos;
         return lead;
     }
     std::size_t length;
@@ -28,26 +38,23 @@ char32_t decodeOne(std::string_view s, std::size_t& pos) {
     } else if ((lead & 0xF8) == 0xF0) {
         length = 4, value = lead & 0x07, minimum = 0x10000;
     } else {
-        malformed("invalid UTF-8 lead byte");
+        return std::nullopt;
     }
-    if (s.size() - pos < length) {
-        malformed("truncated UTF-8 sequence");
+    if (s.size() - start < length) {
+        return std::nullopt;
     }
     for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = byte(pos + i);
-        if ((next & 0xC0) != 0x80) {
-            malformed("invalid UTF-8 continuation byte");
+        if ((byte(i) & 0xC0) != 0x80) {
+            return std::nullopt;
         }
-        value = (value << 6) | (next & 0x3F);
+        value = (value << 6) | (byte(i) & 0x3F);
     }
     if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        malformed("invalid UTF-8 code point");
+        return std::nullopt;
     }
-    pos += length;
+    pos = start + length;
     return value;
 }
-
-}  // namespace
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
