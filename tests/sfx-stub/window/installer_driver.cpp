@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "window/control_ids.h"
+
 namespace kiv::test {
 
 namespace {
@@ -45,7 +47,7 @@ BOOL CALLBACK findInstallerWindow(HWND window, LPARAM context) {
     auto* search = reinterpret_cast<WindowSearch*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && RunningInstaller::className(window) == L"KivSfxInstaller") {
+    if (owner == search->processId && RunningInstaller::className(window) == stub::kInstallerWindowClass) {
         search->found = window;
         return FALSE;
     }

@@ -14,16 +14,9 @@
 #include "sfx/sfx_build_options.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "window/control_ids.h"  // the ids of the window's controls
 
 namespace kiv::test {
-
-// The ids of the window's controls.
-inline constexpr int kInstallButton = 1;
-inline constexpr int kBrowseButton = 2;
-inline constexpr int kShortcutBox = 3;
-inline constexpr int kRunBox = 4;
-inline constexpr int kAcceptLicenseBox = 5;
-inline constexpr int kSetupBox = 6;
 
 inline const std::wstring kStatusDone = L"설치가 완료되었습니다.";
 

@@ -34,7 +34,8 @@ class WindowControls : public InstallerWindowTest {
         return installer.controlAt(L"Static", 20, height - 34);
     }
     static bool installed(const Installer& installer) {
-        return waitUntil([&] { return Installer::text(installer.control(kInstallButton)) == L"닫기(&C)"; });
+        return waitUntil(
+            [&] { return Installer::text(installer.control(stub::IDC_SFX_INSTALL)) == L"닫기(&C)"; });
     }
 };
 
@@ -83,21 +84,21 @@ TEST_F(WindowControls, EveryControlWithoutLicence) {
     const Expected controls[] = {
         {0, L"Static", L"설치 위치:", {20, 266, 70, 20}, true, false},
         {0, L"Edit", folder, {95, 263, 460, 24}, true, false},
-        {kBrowseButton, L"Button", L"찾아보기...", {565, 262, 95, 26}, true, false},
-        {kShortcutBox, L"Button", L"바탕화면에 바로가기 만들기", {22, 296, 300, 20}, true, true},
-        {kSetupBox, L"Button", L"Configure", {330, 296, 320, 20}, true, true},
-        {kRunBox, L"Button", L"지금 Demo 실행", {22, 296, 230, 20}, false, true},
+        {stub::IDC_SFX_BROWSE, L"Button", L"찾아보기...", {565, 262, 95, 26}, true, false},
+        {stub::IDC_SFX_SHORTCUT, L"Button", L"바탕화면에 바로가기 만들기", {22, 296, 300, 20}, true, true},
+        {stub::IDC_SFX_SETUP, L"Button", L"Configure", {330, 296, 320, 20}, true, true},
+        {stub::IDC_SFX_RUN, L"Button", L"지금 Demo 실행", {22, 296, 230, 20}, false, true},
         {0, L"msctls_progress32", L"", {20, 344, 640, 14}, true, false},
         {0, L"Static", kReady, {20, 366, 500, 20}, true, false},
-        {kInstallButton, L"Button", L"설치(&I)", {550, 358, 110, 32}, true, false},
+        {stub::IDC_SFX_INSTALL, L"Button", L"설치(&I)", {550, 358, 110, 32}, true, false},
     };
     for (const Expected& e : controls) {
         expectControl(installer, e);
     }
-    EXPECT_EQ(installer.control(kAcceptLicenseBox), nullptr);
-    EXPECT_TRUE(Installer::enabled(installer.control(kInstallButton)));
-    EXPECT_TRUE(Installer::enabled(installer.control(kBrowseButton)));
-    EXPECT_EQ(Installer::style(installer.control(kInstallButton)) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(installer.control(stub::IDC_SFX_ACCEPT_LICENSE), nullptr);
+    EXPECT_TRUE(Installer::enabled(installer.control(stub::IDC_SFX_INSTALL)));
+    EXPECT_TRUE(Installer::enabled(installer.control(stub::IDC_SFX_BROWSE)));
+    EXPECT_EQ(Installer::style(installer.control(stub::IDC_SFX_INSTALL)) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_FALSE(Installer::style(folderBox(installer, 250)) & ES_READONLY);
     HWND progress = installer.controlAt(L"msctls_progress32", 20, 344);
     EXPECT_EQ(SendMessageW(progress, PBM_GETRANGE, TRUE, 0), 0);
@@ -127,12 +128,17 @@ TEST_F(WindowControls, LicenceMustBeAcceptedBeforeInstalling) {
     const Expected controls[] = {
         {0, L"Edit", L"First line\r\nSecond line\r\nThird", {30, 26, 620, 228}, true, false},
         {0, L"Static", L"설치 위치:", {20, 336, 70, 20}, true, false},
-        {kBrowseButton, L"Button", L"찾아보기...", {565, 332, 95, 26}, true, false},
-        {kAcceptLicenseBox, L"Button", L"사용권 계약에 동의합니다(&A)", {22, 366, 300, 20}, true, false},
-        {kShortcutBox, L"Button", L"바탕화면에 바로가기 만들기", {22, 390, 300, 20}, true, true},
+        {stub::IDC_SFX_BROWSE, L"Button", L"찾아보기...", {565, 332, 95, 26}, true, false},
+        {stub::IDC_SFX_ACCEPT_LICENSE,
+         L"Button",
+         L"사용권 계약에 동의합니다(&A)",
+         {22, 366, 300, 20},
+         true,
+         false},
+        {stub::IDC_SFX_SHORTCUT, L"Button", L"바탕화면에 바로가기 만들기", {22, 390, 300, 20}, true, true},
         {0, L"msctls_progress32", L"", {20, 414, 640, 14}, true, false},
         {0, L"Static", kReady, {20, 436, 500, 20}, true, false},
-        {kInstallButton, L"Button", L"설치(&I)", {550, 428, 110, 32}, true, false},
+        {stub::IDC_SFX_INSTALL, L"Button", L"설치(&I)", {550, 428, 110, 32}, true, false},
     };
     for (const Expected& e : controls) {
         expectControl(installer, e);
@@ -142,8 +148,8 @@ TEST_F(WindowControls, LicenceMustBeAcceptedBeforeInstalling) {
     EXPECT_EQ(licenceStyle & (ES_READONLY | ES_MULTILINE | WS_VSCROLL),
               ES_READONLY | ES_MULTILINE | WS_VSCROLL);
 
-    HWND accept = installer.control(kAcceptLicenseBox);
-    HWND install = installer.control(kInstallButton);
+    HWND accept = installer.control(stub::IDC_SFX_ACCEPT_LICENSE);
+    HWND install = installer.control(stub::IDC_SFX_INSTALL);
     EXPECT_FALSE(Installer::enabled(install));
     Installer::click(accept);
     EXPECT_TRUE(Installer::ticked(accept));
@@ -153,7 +159,7 @@ TEST_F(WindowControls, LicenceMustBeAcceptedBeforeInstalling) {
     Installer::click(accept);
     ASSERT_TRUE(Installer::enabled(install));
 
-    Installer::click(installer.control(kShortcutBox));  // no link on the test desktop
+    Installer::click(installer.control(stub::IDC_SFX_SHORTCUT));  // no link on the test desktop
     Installer::click(install);
     ASSERT_TRUE(installed(installer)) << Installer::text(statusLine(installer, 470));
     EXPECT_EQ(readFile(dir / "installed" / "readme.txt"), (Bytes{'h', 'i'}));
@@ -169,12 +175,15 @@ TEST_F(WindowControls, MissingLicenceStillAsksForAcceptance) {
 
     EXPECT_EQ(installer.client(), (ControlPlace{0, 0, 680, 470}));
     expectControl(installer, {0, L"Edit", L"", {30, 26, 620, 228}, true, false});
-    expectControl(
-        installer,
-        {kAcceptLicenseBox, L"Button", L"사용권 계약에 동의합니다(&A)", {22, 366, 300, 20}, true, false});
-    EXPECT_FALSE(Installer::enabled(installer.control(kInstallButton)));
-    Installer::click(installer.control(kAcceptLicenseBox));
-    EXPECT_TRUE(Installer::enabled(installer.control(kInstallButton)));
+    expectControl(installer, {stub::IDC_SFX_ACCEPT_LICENSE,
+                              L"Button",
+                              L"사용권 계약에 동의합니다(&A)",
+                              {22, 366, 300, 20},
+                              true,
+                              false});
+    EXPECT_FALSE(Installer::enabled(installer.control(stub::IDC_SFX_INSTALL)));
+    Installer::click(installer.control(stub::IDC_SFX_ACCEPT_LICENSE));
+    EXPECT_TRUE(Installer::enabled(installer.control(stub::IDC_SFX_INSTALL)));
 }
 
 TEST_F(WindowControls, BrowseAsksForAFolderOwnedByTheWindow) {
@@ -182,7 +191,7 @@ TEST_F(WindowControls, BrowseAsksForAFolderOwnedByTheWindow) {
     HWND folder = folderBox(installer, 250);
     const std::wstring before = Installer::text(folder);
 
-    Installer::clickLater(installer.control(kBrowseButton));
+    Installer::clickLater(installer.control(stub::IDC_SFX_BROWSE));
     HWND dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = installer.ownedWindow()) != nullptr; }));
     EXPECT_FALSE(Installer::enabled(installer.window()));  // modal
@@ -194,7 +203,7 @@ TEST_F(WindowControls, BrowseAsksForAFolderOwnedByTheWindow) {
     // A folder typed into the dialog and confirmed lands in the folder box.
     const fs::path chosen = dir / "chosen";
     fs::create_directories(chosen);
-    Installer::clickLater(installer.control(kBrowseButton));
+    Installer::clickLater(installer.control(stub::IDC_SFX_BROWSE));
     ASSERT_TRUE(waitUntil([&] { return (dialog = installer.ownedWindow()) != nullptr; }));
     HWND name = nullptr;
     for (HWND child = FindWindowExW(dialog, nullptr, nullptr, nullptr); child && !name;
@@ -219,8 +228,8 @@ TEST_F(WindowControls, FixedFolderStaysFixedAfterAFailureAndARetry) {
     Installer installer(build(options), environment());
 
     HWND folder = folderBox(installer, 250);
-    HWND browse = installer.control(kBrowseButton);
-    HWND install = installer.control(kInstallButton);
+    HWND browse = installer.control(stub::IDC_SFX_BROWSE);
+    HWND install = installer.control(stub::IDC_SFX_INSTALL);
     HWND status = statusLine(installer, 400);
     const auto expectFixed = [&] {
         EXPECT_TRUE(Installer::style(folder) & ES_READONLY);
@@ -257,11 +266,11 @@ TEST_F(WindowControls, FailureThenTypedFolderThenRunProgramOnClose) {
         return environment;
     }());
     HWND folder = folderBox(installer, 250);
-    HWND browse = installer.control(kBrowseButton);
-    HWND install = installer.control(kInstallButton);
+    HWND browse = installer.control(stub::IDC_SFX_BROWSE);
+    HWND install = installer.control(stub::IDC_SFX_INSTALL);
     HWND status = statusLine(installer, 400);
     HWND progress = installer.controlAt(L"msctls_progress32", 20, 344);
-    Installer::click(installer.control(kShortcutBox));
+    Installer::click(installer.control(stub::IDC_SFX_SHORTCUT));
 
     Installer::type(folder, L"not\\absolute");
     Installer::click(install);
@@ -269,7 +278,7 @@ TEST_F(WindowControls, FailureThenTypedFolderThenRunProgramOnClose) {
     EXPECT_TRUE(Installer::enabled(folder));
     EXPECT_TRUE(Installer::enabled(browse));
     EXPECT_TRUE(Installer::enabled(install));
-    EXPECT_FALSE(Installer::visible(installer.control(kRunBox)));
+    EXPECT_FALSE(Installer::visible(installer.control(stub::IDC_SFX_RUN)));
 
     // A reference typed into the box is used as it stands; only the configured folder is expanded.
     const fs::path literal = dir / "%KIVREL_TEST_FOLDER%" / "app";
@@ -284,9 +293,9 @@ TEST_F(WindowControls, FailureThenTypedFolderThenRunProgramOnClose) {
     EXPECT_TRUE(Installer::enabled(install));
     EXPECT_FALSE(Installer::enabled(folder));
     EXPECT_FALSE(Installer::enabled(browse));
-    EXPECT_FALSE(Installer::visible(installer.control(kShortcutBox)));
-    EXPECT_TRUE(Installer::visible(installer.control(kRunBox)));
-    EXPECT_TRUE(Installer::ticked(installer.control(kRunBox)));
+    EXPECT_FALSE(Installer::visible(installer.control(stub::IDC_SFX_SHORTCUT)));
+    EXPECT_TRUE(Installer::visible(installer.control(stub::IDC_SFX_RUN)));
+    EXPECT_TRUE(Installer::ticked(installer.control(stub::IDC_SFX_RUN)));
     EXPECT_FALSE(fs::exists(literal / "app.ran"));
 
     Installer::click(install);  // now the close button
@@ -309,7 +318,7 @@ TEST_F(WindowControls, LongTypedFolderIsNotCutShort) {
     const fs::path cut = typed.substr(0, 2047);  // where a 2,048-character buffer would end
     HWND status = statusLine(installer, 400);
     Installer::type(folderBox(installer, 250), typed);
-    Installer::click(installer.control(kInstallButton));
+    Installer::click(installer.control(stub::IDC_SFX_INSTALL));
     ASSERT_TRUE(waitUntil([&] {
         const std::wstring now = Installer::text(status);
         return now == kStatusDone || now.starts_with(L"설치 실패: ");
@@ -324,9 +333,9 @@ TEST_F(WindowControls, UntickedRunProgramStaysUnstarted) {
     SfxBuildOptions options = appOptions();
     options.run = "app.exe";
     Installer installer(build(options), environment());
-    Installer::click(installer.control(kInstallButton));
+    Installer::click(installer.control(stub::IDC_SFX_INSTALL));
     ASSERT_TRUE(installed(installer));
-    Installer::click(installer.control(kRunBox));
+    Installer::click(installer.control(stub::IDC_SFX_RUN));
     installer.requestClose();
     ASSERT_TRUE(installer.waitForExit());
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -338,7 +347,7 @@ TEST_F(WindowControls, WithoutRunNoCheckBoxShowsAfterSuccess) {
     options.setup = "app.exe";
     options.setupLabel = "Configure";
     Installer installer(build(options), environment());
-    Installer::click(installer.control(kInstallButton));
+    Installer::click(installer.control(stub::IDC_SFX_INSTALL));
     ASSERT_TRUE(installed(installer));
     for (HWND child : installer.children()) {
         if ((Installer::style(child) & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
@@ -367,7 +376,7 @@ TEST_P(SetupCheckBox, DecidesWhetherTheSetupCommandRuns) {
     options.setupLabel = c.setupLabel;
     Installer installer(build(options), environment());
 
-    HWND box = installer.control(kSetupBox);
+    HWND box = installer.control(stub::IDC_SFX_SETUP);
     ASSERT_EQ(box != nullptr, c.expectBox);
     if (box) {
         // Without a shortcut box the setup box keeps its own column.
@@ -377,7 +386,7 @@ TEST_P(SetupCheckBox, DecidesWhetherTheSetupCommandRuns) {
             Installer::click(box);
         }
     }
-    Installer::click(installer.control(kInstallButton));
+    Installer::click(installer.control(stub::IDC_SFX_INSTALL));
     ASSERT_TRUE(installed(installer));
     const fs::path record = dir / "installed" / "tool.ran";
     ASSERT_EQ(fs::exists(record), c.expectRun);

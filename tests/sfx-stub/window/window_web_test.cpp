@@ -57,7 +57,7 @@ TEST_F(InstallerWindowTest, WebInstallerShowsItsPhasesAndCannotBeClosedMeanwhile
     HWND status = installer.controlAt(L"Static", 20, 366);
     HWND progress = installer.controlAt(L"msctls_progress32", 20, 344);
     HWND folder = installer.controlAt(L"Edit", 95, 263);
-    HWND install = installer.control(kInstallButton);
+    HWND install = installer.control(stub::IDC_SFX_INSTALL);
 
     Installer::click(install);
     const bool downloading = waitUntil([&] { return asked > 0 && Installer::text(status) == kDownloading; });
@@ -68,7 +68,7 @@ TEST_F(InstallerWindowTest, WebInstallerShowsItsPhasesAndCannotBeClosedMeanwhile
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 0);
     EXPECT_FALSE(Installer::enabled(install));
     EXPECT_FALSE(Installer::enabled(folder));
-    EXPECT_FALSE(Installer::enabled(installer.control(kBrowseButton)));
+    EXPECT_FALSE(Installer::enabled(installer.control(stub::IDC_SFX_BROWSE)));
     // The close box does nothing while the installation runs.
     installer.requestClose();
     EXPECT_TRUE(installer.windowExists());
@@ -112,14 +112,14 @@ TEST_F(InstallerWindowTest, FailedWebInstallKeepsTheProgressAndIsReadyAgain) {
     HWND status = installer.controlAt(L"Static", 20, 366);
     HWND progress = installer.controlAt(L"msctls_progress32", 20, 344);
 
-    Installer::click(installer.control(kInstallButton));
+    Installer::click(installer.control(stub::IDC_SFX_INSTALL));
     ASSERT_TRUE(waitUntil([&] { return Installer::text(status).starts_with(L"설치 실패: "); }))
         << fs::path(Installer::text(status)).string();
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 1000);  // the check ran to its end
-    EXPECT_TRUE(Installer::enabled(installer.control(kInstallButton)));
+    EXPECT_TRUE(Installer::enabled(installer.control(stub::IDC_SFX_INSTALL)));
     EXPECT_TRUE(Installer::enabled(installer.controlAt(L"Edit", 95, 263)));
-    EXPECT_TRUE(Installer::enabled(installer.control(kBrowseButton)));
-    EXPECT_EQ(Installer::text(installer.control(kInstallButton)), L"설치(&I)");
+    EXPECT_TRUE(Installer::enabled(installer.control(stub::IDC_SFX_BROWSE)));
+    EXPECT_EQ(Installer::text(installer.control(stub::IDC_SFX_INSTALL)), L"설치(&I)");
     EXPECT_FALSE(fs::exists(dir / "installed" / "readme.txt"));
 }
 
