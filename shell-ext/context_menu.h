@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "com_object.h"
+#include "common/windows_com_object.h"
 #include "gdi_handles.h"
 
 namespace kivshell {
 
-class KivContextMenu final : public ComObject<KivContextMenu, IShellExtInit, IContextMenu> {
+class KivContextMenu final : public kiv::WindowsComObject<KivContextMenu, IShellExtInit, IContextMenu> {
   public:
     // Counts itself in objectCount for its whole life.
     KivContextMenu() noexcept;
@@ -31,7 +31,7 @@ class KivContextMenu final : public ComObject<KivContextMenu, IShellExtInit, ICo
                                   UINT size) noexcept override;
 
   private:
-    friend class ComObject<KivContextMenu, IShellExtInit, IContextMenu>;
+    friend class kiv::WindowsComObject<KivContextMenu, IShellExtInit, IContextMenu>;
     virtual ~KivContextMenu();
 
     HRESULT initialize(IDataObject* data);

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "com_ptr.h"
+#include "common/com_ptr.h"
 #include "context_menu.h"
 #include "module_state.h"
 
@@ -13,7 +13,7 @@ STDMETHODIMP Factory::CreateInstance(IUnknown* outer, REFIID iid, void** out) no
         return CLASS_E_NOAGGREGATION;
     }
     // The creator's reference, given up once the caller has asked for its own.
-    const auto object = ComPtr<IShellExtInit>::adopt(new (std::nothrow) KivContextMenu());
+    const auto object = kiv::ComPtr<IShellExtInit>::adopt(new (std::nothrow) KivContextMenu());
     if (!object) {
         return E_OUTOFMEMORY;
     }

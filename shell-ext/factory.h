@@ -5,11 +5,11 @@
 #include <unknwn.h>
 #include <windows.h>
 
-#include "com_object.h"
+#include "common/windows_com_object.h"
 
 namespace kivshell {
 
-class Factory final : public ComObject<Factory, IClassFactory> {
+class Factory final : public kiv::WindowsComObject<Factory, IClassFactory> {
   public:
     Factory() = default;
     Factory(const Factory&) = delete;
@@ -23,7 +23,7 @@ class Factory final : public ComObject<Factory, IClassFactory> {
     STDMETHODIMP LockServer(BOOL lock) noexcept override;
 
   private:
-    friend class ComObject<Factory, IClassFactory>;
+    friend class kiv::WindowsComObject<Factory, IClassFactory>;
     ~Factory() = default;
 };
 

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "com_ptr.h"
+#include "common/com_ptr.h"
 #include "factory.h"
 #include "module_state.h"
 #include "registration.h"
@@ -15,7 +15,6 @@ LONG objectCount = 0;
 
 }  // namespace kivshell
 
-using kivshell::ComPtr;
 using kivshell::Factory;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -35,7 +34,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
         return CLASS_E_CLASSNOTAVAILABLE;
     }
     // The factory lives only as long as the caller's reference: it dies at once when iid is refused.
-    const auto factory = ComPtr<IClassFactory>::adopt(new (std::nothrow) Factory());
+    const auto factory = kiv::ComPtr<IClassFactory>::adopt(new (std::nothrow) Factory());
     if (!factory) {
         return E_OUTOFMEMORY;
     }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/com_ptr.h"
+#include "common/windows_com_object.h"
 #include "dragout/drag_contents.h"
 #include "dragout/drag_out.h"
 #include "platform/native_path.h"
@@ -16,50 +17,13 @@ namespace kivrel::dragout {
 
 namespace {
 
-// Reference counting (starting at 1, interlocked) and QueryInterface for IUnknown and the one
-// interface an object implements; the last Release deletes the object as what it is.
-template <typename Self, typename Interface>
-class OleObject : public Interface {
-  public:
-    explicit OleObject(const IID& iid) : iid_(iid) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (out == nullptr) {
-            return E_POINTER;
-        }
-        if (iid == IID_IUnknown || iid == iid_) {
-            *out = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) {
-            delete static_cast<Self*>(this);
-        }
-        return left;
-    }
-
-  protected:
-    ~OleObject() = default;
-
-  private:
-    LONG references_ = 1;
-    const IID& iid_;
-};
-
 // An IDataObject for the shell's virtual files: the descriptor lists every item, and each file's
 // content is extracted into the drag's folder when the drop target asks for it by index.
-class DragData final : public OleObject<DragData, IDataObject> {
+class DragData final : public kiv::WindowsComObject<DragData, IDataObject> {
   public:
     DragData(std::filesystem::path archivePath, std::string password, std::vector<DragItem> items,
              std::filesystem::path tempDir)
-        : OleObject(IID_IDataObject),
-          items_(std::move(items)),
+        : items_(std::move(items)),
           contents_(std::move(archivePath), std::move(password), std::move(tempDir)),
           descriptorFormat_(RegisterClipboardFormatW(CFSTR_FILEDESCRIPTORW)),
           contentsFormat_(RegisterClipboardFormatW(CFSTR_FILECONTENTS)) {}
@@ -198,10 +162,8 @@ class DragData final : public OleObject<DragData, IDataObject> {
     LONG getDataCalls_ = 0;
 };
 
-class DropSource final : public OleObject<DropSource, IDropSource> {
+class DropSource final : public kiv::WindowsComObject<DropSource, IDropSource> {
   public:
-    DropSource() : OleObject(IID_IDropSource) {}
-
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override {
         if (escapePressed) {
             return DRAGDROP_S_CANCEL;
@@ -230,10 +192,9 @@ IDropSource* createDropSource() {
 
 DragOutcome runPlatformDrag(const QString& archivePath, const QString& password, std::vector<DragItem> items,
                             const QString& tempDir) {
-    kiv::ComPtr<DragData> data;
-    *data.receive() = newDragData(archivePath, password, std::move(items), tempDir);
-    kiv::ComPtr<IDropSource> source;
-    *source.receive() = createDropSource();
+    const auto data =
+        kiv::ComPtr<DragData>::adopt(newDragData(archivePath, password, std::move(items), tempDir));
+    const auto source = kiv::ComPtr<IDropSource>::adopt(createDropSource());
     // OLE's modal loop: every request of the drop target, with its extraction, runs in here. The
     // data object lives on afterwards while the drop target still holds it.
     DWORD effect = 0;

@@ -15,6 +15,12 @@ class ComPtr {
             object_->AddRef();
         }
     }
+    // Takes over a reference the caller already holds, such as a new object's first one.
+    static ComPtr adopt(T* object) {
+        ComPtr owner;
+        owner.object_ = object;
+        return owner;
+    }
     ComPtr(const ComPtr& other) : ComPtr(other.object_) {}
     ComPtr(ComPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     ComPtr& operator=(ComPtr other) noexcept {

@@ -21,7 +21,8 @@ set(KIV_COMMON_PUBLIC_HEADERS
   common/progress.h
   common/replacement_file.h
   common/utf8.h
-  common/volume_names.h)
+  common/volume_names.h
+  common/windows_com_object.h)
 
 kiv_core_folder(kiv_common common
   common/destination_tree.cpp
@@ -38,3 +39,8 @@ kiv_core_folder(kiv_common common
   common/replacement_file.cpp
   common/utf8.cpp
   common/volume_names.cpp)
+
+# The header-only pieces (com_ptr.h, windows_com_object.h) for the Explorer extension, which links
+# no core library.
+add_library(kiv_common_headers INTERFACE)
+target_include_directories(kiv_common_headers INTERFACE "${CMAKE_CURRENT_BINARY_DIR}/include/common/public")

@@ -15,8 +15,8 @@ bool offers(const FORMATETC& format) {
 
 }  // namespace
 
-ComPtr<IDataObject> DropDataObject::make(std::vector<std::wstring> paths, bool refuse) {
-    return ComPtr<IDataObject>::adopt(new DropDataObject(std::move(paths), refuse));
+kiv::ComPtr<IDataObject> DropDataObject::make(std::vector<std::wstring> paths, bool refuse) {
+    return kiv::ComPtr<IDataObject>::adopt(new DropDataObject(std::move(paths), refuse));
 }
 
 STDMETHODIMP DropDataObject::GetData(FORMATETC* format, STGMEDIUM* medium) noexcept {

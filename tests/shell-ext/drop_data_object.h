@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "com_object.h"
-#include "com_ptr.h"
+#include "common/com_ptr.h"
+#include "common/windows_com_object.h"
 
 namespace kivshell::test {
 
-class DropDataObject final : public ComObject<DropDataObject, IDataObject> {
+class DropDataObject final : public kiv::WindowsComObject<DropDataObject, IDataObject> {
   public:
     // refuse: GetData fails for every format, as for a selection without a file list.
-    static ComPtr<IDataObject> make(std::vector<std::wstring> paths, bool refuse = false);
+    static kiv::ComPtr<IDataObject> make(std::vector<std::wstring> paths, bool refuse = false);
 
     // The format of the last GetData call.
     const FORMATETC& askedFormat() const { return asked_; }
@@ -33,7 +33,7 @@ class DropDataObject final : public ComObject<DropDataObject, IDataObject> {
     STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) noexcept override { return OLE_E_ADVISENOTSUPPORTED; }
 
   private:
-    friend class ComObject<DropDataObject, IDataObject>;
+    friend class kiv::WindowsComObject<DropDataObject, IDataObject>;
     DropDataObject(std::vector<std::wstring> paths, bool refuse)
         : paths_(std::move(paths)), refuse_(refuse) {}
     ~DropDataObject() = default;

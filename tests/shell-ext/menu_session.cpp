@@ -7,7 +7,7 @@
 namespace kivshell::test {
 
 MenuSession::MenuSession(const ShellLibrary& library) : init_(library.createMenuObject()) {
-    if (FAILED(init_->QueryInterface(IID_IContextMenu, contextMenu_.putVoid()))) {
+    if (FAILED(init_->QueryInterface(IID_IContextMenu, contextMenu_.receiveVoid()))) {
         throw std::runtime_error("no IContextMenu");
     }
 }

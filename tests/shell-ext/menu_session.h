@@ -28,8 +28,8 @@ class MenuSession {
     std::vector<MenuItem> items() const { return readMenu(popup_.get()); }
 
   private:
-    ComPtr<IShellExtInit> init_;
-    ComPtr<IContextMenu> contextMenu_;
+    kiv::ComPtr<IShellExtInit> init_;
+    kiv::ComPtr<IContextMenu> contextMenu_;
     PopupMenu popup_;
 };
 

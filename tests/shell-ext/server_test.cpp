@@ -33,10 +33,10 @@ TEST_F(ServerTest, ClassObjectAnswers) {
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(library.getClassObject(kExtensionClsid, IID_IClassFactory, nullptr), E_POINTER);
 
-    ComPtr<IUnknown> unknown;
-    ASSERT_EQ(library.getClassObject(kExtensionClsid, IID_IUnknown, unknown.putVoid()), S_OK);
-    ComPtr<IClassFactory> factory;
-    ASSERT_EQ(library.getClassObject(kExtensionClsid, IID_IClassFactory, factory.putVoid()), S_OK);
+    kiv::ComPtr<IUnknown> unknown;
+    ASSERT_EQ(library.getClassObject(kExtensionClsid, IID_IUnknown, unknown.receiveVoid()), S_OK);
+    kiv::ComPtr<IClassFactory> factory;
+    ASSERT_EQ(library.getClassObject(kExtensionClsid, IID_IClassFactory, factory.receiveVoid()), S_OK);
     // Each call makes its own factory, held only by its caller.
     EXPECT_EQ(factory->AddRef(), 2u);
     EXPECT_EQ(factory->Release(), 1u);
@@ -44,8 +44,8 @@ TEST_F(ServerTest, ClassObjectAnswers) {
 
 TEST_F(ServerTest, FactoryInterfaces) {
     const auto factory = library.factory();
-    ComPtr<IUnknown> unknown;
-    ASSERT_EQ(factory->QueryInterface(IID_IUnknown, unknown.putVoid()), S_OK);
+    kiv::ComPtr<IUnknown> unknown;
+    ASSERT_EQ(factory->QueryInterface(IID_IUnknown, unknown.receiveVoid()), S_OK);
     EXPECT_EQ(static_cast<void*>(unknown.get()), static_cast<void*>(factory.get()));
     void* out = reinterpret_cast<void*>(1);
     EXPECT_EQ(factory->QueryInterface(IID_IContextMenu, &out), E_NOINTERFACE);
@@ -55,20 +55,21 @@ TEST_F(ServerTest, FactoryInterfaces) {
 
 TEST_F(ServerTest, CreateInstance) {
     const auto factory = library.factory();
-    ComPtr<IContextMenu> menu;
-    ComPtr<IUnknown> outer;
-    ASSERT_EQ(factory->QueryInterface(IID_IUnknown, outer.putVoid()), S_OK);
-    EXPECT_EQ(factory->CreateInstance(outer.get(), IID_IContextMenu, menu.putVoid()), CLASS_E_NOAGGREGATION);
+    kiv::ComPtr<IContextMenu> menu;
+    kiv::ComPtr<IUnknown> outer;
+    ASSERT_EQ(factory->QueryInterface(IID_IUnknown, outer.receiveVoid()), S_OK);
+    EXPECT_EQ(factory->CreateInstance(outer.get(), IID_IContextMenu, menu.receiveVoid()),
+              CLASS_E_NOAGGREGATION);
 
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IContextMenu, menu.putVoid()), S_OK);
-    ComPtr<IShellExtInit> init;
-    ASSERT_EQ(menu->QueryInterface(IID_IShellExtInit, init.putVoid()), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IContextMenu, menu.receiveVoid()), S_OK);
+    kiv::ComPtr<IShellExtInit> init;
+    ASSERT_EQ(menu->QueryInterface(IID_IShellExtInit, init.receiveVoid()), S_OK);
     // The context-menu interface is the second table, not the primary one.
     EXPECT_NE(static_cast<void*>(menu.get()), static_cast<void*>(init.get()));
-    ComPtr<IUnknown> fromMenu;
-    ComPtr<IUnknown> fromInit;
-    ASSERT_EQ(menu->QueryInterface(IID_IUnknown, fromMenu.putVoid()), S_OK);
-    ASSERT_EQ(init->QueryInterface(IID_IUnknown, fromInit.putVoid()), S_OK);
+    kiv::ComPtr<IUnknown> fromMenu;
+    kiv::ComPtr<IUnknown> fromInit;
+    ASSERT_EQ(menu->QueryInterface(IID_IUnknown, fromMenu.receiveVoid()), S_OK);
+    ASSERT_EQ(init->QueryInterface(IID_IUnknown, fromInit.receiveVoid()), S_OK);
     EXPECT_EQ(fromMenu.get(), fromInit.get());
     EXPECT_EQ(static_cast<void*>(fromInit.get()), static_cast<void*>(init.get()));
 
@@ -79,11 +80,11 @@ TEST_F(ServerTest, CreateInstance) {
 }
 
 TEST_F(ServerTest, ReferenceCountsAreSharedByBothInterfaces) {
-    ComPtr<IContextMenu> menu;
-    ASSERT_EQ(library.factory()->CreateInstance(nullptr, IID_IContextMenu, menu.putVoid()), S_OK);
+    kiv::ComPtr<IContextMenu> menu;
+    ASSERT_EQ(library.factory()->CreateInstance(nullptr, IID_IContextMenu, menu.receiveVoid()), S_OK);
     EXPECT_EQ(menu->AddRef(), 2u);
-    ComPtr<IShellExtInit> init;
-    ASSERT_EQ(menu->QueryInterface(IID_IShellExtInit, init.putVoid()), S_OK);  // 3
+    kiv::ComPtr<IShellExtInit> init;
+    ASSERT_EQ(menu->QueryInterface(IID_IShellExtInit, init.receiveVoid()), S_OK);  // 3
     EXPECT_EQ(init->AddRef(), 4u);
     EXPECT_EQ(init->Release(), 3u);
     EXPECT_EQ(menu->Release(), 2u);
@@ -110,15 +111,15 @@ TEST_F(ServerTest, UnloadFollowsObjectsAndLocks) {
     EXPECT_EQ(library.canUnloadNow(), S_OK);
 
     // A refused interface leaves no object behind.
-    ComPtr<IDataObject> wrong;
-    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDataObject, wrong.putVoid()), E_NOINTERFACE);
+    kiv::ComPtr<IDataObject> wrong;
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDataObject, wrong.receiveVoid()), E_NOINTERFACE);
     EXPECT_FALSE(wrong);
     EXPECT_EQ(library.canUnloadNow(), S_OK);
 }
 
 TEST_F(ServerTest, CommandStringsAreNotOffered) {
-    ComPtr<IContextMenu> menu;
-    ASSERT_EQ(library.factory()->CreateInstance(nullptr, IID_IContextMenu, menu.putVoid()), S_OK);
+    kiv::ComPtr<IContextMenu> menu;
+    ASSERT_EQ(library.factory()->CreateInstance(nullptr, IID_IContextMenu, menu.receiveVoid()), S_OK);
     char name[64] = {};
     for (const UINT type : {GCS_VERBA, GCS_VERBW, GCS_HELPTEXTA, GCS_HELPTEXTW, GCS_VALIDATEA}) {
         EXPECT_EQ(menu->GetCommandString(0, type, nullptr, name, sizeof(name)), E_NOTIMPL);

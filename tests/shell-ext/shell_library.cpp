@@ -57,17 +57,17 @@ ShellLibrary::~ShellLibrary() {
     FreeLibrary(module_);
 }
 
-ComPtr<IClassFactory> ShellLibrary::factory() const {
-    ComPtr<IClassFactory> factory;
-    if (FAILED(getClassObject(kExtensionClsid, IID_IClassFactory, factory.putVoid()))) {
+kiv::ComPtr<IClassFactory> ShellLibrary::factory() const {
+    kiv::ComPtr<IClassFactory> factory;
+    if (FAILED(getClassObject(kExtensionClsid, IID_IClassFactory, factory.receiveVoid()))) {
         throw std::runtime_error("DllGetClassObject failed");
     }
     return factory;
 }
 
-ComPtr<IShellExtInit> ShellLibrary::createMenuObject() const {
-    ComPtr<IShellExtInit> object;
-    if (FAILED(factory()->CreateInstance(nullptr, IID_IShellExtInit, object.putVoid()))) {
+kiv::ComPtr<IShellExtInit> ShellLibrary::createMenuObject() const {
+    kiv::ComPtr<IShellExtInit> object;
+    if (FAILED(factory()->CreateInstance(nullptr, IID_IShellExtInit, object.receiveVoid()))) {
         throw std::runtime_error("CreateInstance failed");
     }
     return object;

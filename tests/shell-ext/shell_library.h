@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "com_ptr.h"
+#include "common/com_ptr.h"
 
 namespace kivshell::test {
 
@@ -38,9 +38,9 @@ class ShellLibrary {
     HRESULT registerServer() const { return registerServer_(); }
     HRESULT unregisterServer() const { return unregisterServer_(); }
 
-    ComPtr<IClassFactory> factory() const;
+    kiv::ComPtr<IClassFactory> factory() const;
     // A new menu object through the factory, as Explorer makes one.
-    ComPtr<IShellExtInit> createMenuObject() const;
+    kiv::ComPtr<IShellExtInit> createMenuObject() const;
 
   private:
     HMODULE module_ = nullptr;

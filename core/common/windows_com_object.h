@@ -1,19 +1,20 @@
-// Reference counting and QueryInterface for the library's COM objects, written once. Derived lists
-// its interfaces, the first being the primary one (also answered for IID_IUnknown). The methods
-// allocate nothing and cannot throw.
+// Reference counting and QueryInterface for the objects we hand to Windows itself (the Explorer
+// extension's, the desktop program's drag objects), written once. Derived lists its interfaces, the
+// first being the primary one (also answered for IID_IUnknown); the count starts at 1, the creator's
+// reference (see ComPtr::adopt). The methods allocate nothing and cannot throw. Windows only.
 #pragma once
 
 #include <unknwn.h>
 #include <windows.h>
 
-namespace kivshell {
+namespace kiv {
 
 // COM interfaces have no virtual destructor by design: objects end through Release, which deletes
 // them as Derived, never through a pointer to an interface.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 template <typename Derived, typename Primary, typename... Others>
-class ComObject : public Primary, public Others... {
+class WindowsComObject : public Primary, public Others... {
   public:
     // out null -> E_POINTER; an unsupported iid -> E_NOINTERFACE with out set to null.
     STDMETHODIMP QueryInterface(REFIID iid, void** out) noexcept override {
@@ -45,10 +46,10 @@ class ComObject : public Primary, public Others... {
     }
 
   protected:
-    ComObject() = default;
-    ~ComObject() = default;
-    ComObject(const ComObject&) = delete;
-    ComObject& operator=(const ComObject&) = delete;
+    WindowsComObject() = default;
+    ~WindowsComObject() = default;
+    WindowsComObject(const WindowsComObject&) = delete;
+    WindowsComObject& operator=(const WindowsComObject&) = delete;
 
   private:
     template <typename Interface>
@@ -62,4 +63,4 @@ class ComObject : public Primary, public Others... {
 };
 #pragma GCC diagnostic pop
 
-}  // namespace kivshell
+}  // namespace kiv
