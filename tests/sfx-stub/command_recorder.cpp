@@ -1,5 +1,6 @@
-// A stand-in setup program: writes the command line it received and its current folder, one per
-// line in UTF-8, into "recorded.txt" beside itself, then exits with 0.
+// A stand-in for a setup command or an installed program: records that it ran by writing
+// "<own name>.ran" beside itself with its command line and its current folder (UTF-8, one per
+// line), then exits with 0 (1 when the record cannot be written).
 #include <windows.h>
 
 #include <fstream>
@@ -23,8 +24,8 @@ int wmain() {
     self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
     std::wstring folder(32768, L'\0');
     folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
-    const std::wstring record = self.substr(0, self.find_last_of(L'\\') + 1) + L"recorded.txt";
+    const std::wstring record = self.substr(0, self.find_last_of(L'.')) + L".ran";
     std::ofstream out(record.c_str(), std::ios::binary);
     out << utf8(GetCommandLineW()) << "\n" << utf8(folder) << "\n";
-    return 0;
+    return out.flush() ? 0 : 1;
 }

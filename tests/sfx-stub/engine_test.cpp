@@ -181,7 +181,7 @@ TEST_F(Engine, SetupCommandRunsFromTheInstallFolderWithItsArguments) {
     const InstallerData data = load(buildInstaller(options));
     const auto folder = dir / "setup target";
     EXPECT_EQ(runWorker(data, folder, false, true).back(), (Posted{WM_SFX_DONE, 1}));
-    const Bytes recorded = readFile(folder / "payload" / "tools" / "recorded.txt");
+    const Bytes recorded = readFile(folder / "payload" / "tools" / "recorder.ran");
     const std::string text(recorded.begin(), recorded.end());
     const std::string expected = "\"" + toUtf8((folder / "payload\\tools\\recorder.exe").wstring()) +
                                  "\" --quiet \"two words\" /D=x\n" + toUtf8(folder.wstring()) + "\n";
@@ -190,7 +190,7 @@ TEST_F(Engine, SetupCommandRunsFromTheInstallFolderWithItsArguments) {
     // Without runSetup the command does not run.
     const auto other = dir / "no setup";
     EXPECT_EQ(runWorker(data, other, false, false).back(), (Posted{WM_SFX_DONE, 1}));
-    EXPECT_FALSE(std::filesystem::exists(other / "payload" / "tools" / "recorded.txt"));
+    EXPECT_FALSE(std::filesystem::exists(other / "payload" / "tools" / "recorder.ran"));
 }
 
 }  // namespace
