@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/system_library.h"
 #include "resume_rules.h"
-#include "system_library.h"
 #include "unique_handle.h"
 
 namespace kiv::stub {

@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "common/system_library.h"
 #endif
 
 namespace kivrel::amsi {
@@ -17,23 +19,13 @@ constexpr HResult kFail = static_cast<HResult>(0x80004005u);
 // path, so that no planted copy is ever loaded.
 class SystemApi final : public Api {
   public:
-    SystemApi() {
-        module_ = LoadLibraryExW(L"amsi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (module_ != nullptr) {
-            initialize_ = entry<Initialize>("AmsiInitialize");
-            openSession_ = entry<OpenSession>("AmsiOpenSession");
-            scanBuffer_ = entry<ScanBuffer>("AmsiScanBuffer");
-            closeSession_ = entry<CloseSession>("AmsiCloseSession");
-            uninitialize_ = entry<Uninitialize>("AmsiUninitialize");
-        }
-    }
-    ~SystemApi() override {
-        if (module_ != nullptr) {
-            FreeLibrary(module_);
-        }
-    }
-    SystemApi(const SystemApi&) = delete;
-    SystemApi& operator=(const SystemApi&) = delete;
+    SystemApi()
+        : library_(L"amsi.dll"),
+          initialize_(library_.function<Initialize>("AmsiInitialize")),
+          openSession_(library_.function<OpenSession>("AmsiOpenSession")),
+          scanBuffer_(library_.function<ScanBuffer>("AmsiScanBuffer")),
+          closeSession_(library_.function<CloseSession>("AmsiCloseSession")),
+          uninitialize_(library_.function<Uninitialize>("AmsiUninitialize")) {}
 
     HResult initialize(const wchar_t* appName, Handle* context) override {
         if (initialize_ == nullptr || openSession_ == nullptr || scanBuffer_ == nullptr ||
@@ -57,13 +49,7 @@ class SystemApi final : public Api {
     using CloseSession = void(WINAPI*)(Handle, Handle);
     using Uninitialize = void(WINAPI*)(Handle);
 
-    // An export of the module as the function type it has.
-    template <class Function>
-    Function entry(const char* name) const {
-        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-    }
-
-    HMODULE module_ = nullptr;
+    kiv::SystemLibrary library_;
     Initialize initialize_ = nullptr;
     OpenSession openSession_ = nullptr;
     ScanBuffer scanBuffer_ = nullptr;

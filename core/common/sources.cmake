@@ -20,6 +20,7 @@ set(KIV_COMMON_PUBLIC_HEADERS
   common/program_file.h
   common/progress.h
   common/replacement_file.h
+  common/system_library.h
   common/utf8.h
   common/volume_names.h
   common/windows_com_object.h)

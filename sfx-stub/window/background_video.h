@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/com_ptr.h"
-#include "system_library.h"
+#include "common/system_library.h"
 #include "window/installer_layout.h"
 #include "window/video_file.h"
 

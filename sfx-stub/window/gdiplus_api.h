@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "system_library.h"
+#include "common/system_library.h"
 
 namespace kiv::stub {
 

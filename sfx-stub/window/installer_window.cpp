@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "com_apartment.h"
+#include "common/system_library.h"
 #include "install_engine.h"
 #include "install_messages.h"
 #include "installer_text.h"
-#include "system_library.h"
 #include "window/background_images.h"
 #include "window/background_video.h"
 #include "window/control_ids.h"

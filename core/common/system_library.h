@@ -1,13 +1,13 @@
-// A system library loaded at run time from the system folder only. The installer runs from download
-// folders, where a planted DLL of the same name must never be picked up by the search order.
-// Windows only.
+// A system library loaded at run time from the system folder only. The installer stub runs from
+// download folders and the desktop program from wherever it was unpacked: a planted DLL of the same
+// name beside them must never be picked up by the search order. Windows only.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 
-namespace kiv::stub {
+namespace kiv {
 
 class SystemLibrary {
   public:
@@ -39,4 +39,4 @@ class SystemLibrary {
     HMODULE module_;
 };
 
-}  // namespace kiv::stub
+}  // namespace kiv
