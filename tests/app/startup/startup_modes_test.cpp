@@ -123,10 +123,7 @@ class StartupModesTest : public QObject {
 
     void aWrongPasswordIsAskedAgain() {
         const QString folder = dir.filePath("password-again");
-        QVERIFY(QDir().mkpath(folder + "/one") && QDir().mkpath(folder + "/two"));
-        const QString locked =
-            fixtures::writeArchive(nativePath(folder + "/one"), fixtures::Kind::Kiv, "secret");
-        const QString open = fixtures::writeArchive(nativePath(folder + "/two"), fixtures::Kind::Kiv);
+        const auto [locked, open] = startup_test::writeLockedThenOpen(folder, fixtures::Kind::Kiv, "secret");
         QString firstLabel;
         answerer->expect([&](QWidget* widget) {
             auto* input = qobject_cast<QInputDialog*>(widget);
@@ -148,11 +145,8 @@ class StartupModesTest : public QObject {
 
     void cancellingThePromptStopsTheRun() {
         const QString folder = dir.filePath("password-cancel");
-        QVERIFY(QDir().mkpath(folder + "/one") && QDir().mkpath(folder + "/two"));
         SKIP_WITHOUT_ENGINE(fixtures::Kind::Zip);
-        const QString locked =
-            fixtures::writeArchive(nativePath(folder + "/one"), fixtures::Kind::Zip, "secret");
-        const QString open = fixtures::writeArchive(nativePath(folder + "/two"), fixtures::Kind::Kiv);
+        const auto [locked, open] = startup_test::writeLockedThenOpen(folder, fixtures::Kind::Zip, "secret");
         answerer->expect(cancelInput());
         QCOMPARE(kivrel::runExtract({locked, open}, true), 1);
         QVERIFY(!QFileInfo::exists(folder + "/two/plain"));

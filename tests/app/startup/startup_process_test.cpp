@@ -141,10 +141,7 @@ class StartupProcessTest : public QObject {
     // Typed into the running program's dialogs, as a user would.
     void thePasswordPromptAnsweredAndCancelled() {
         const QString folder = dir.filePath("password");
-        QVERIFY(QDir().mkpath(folder + "/one") && QDir().mkpath(folder + "/two"));
-        const QString locked =
-            fixtures::writeArchive(nativePath(folder + "/one"), fixtures::Kind::Kiv, "secret");
-        const QString open = fixtures::writeArchive(nativePath(folder + "/two"), fixtures::Kind::Kiv);
+        const auto [locked, open] = startup_test::writeLockedThenOpen(folder, fixtures::Kind::Kiv, "secret");
         {
             ProgramRun program({"--extract-to-folder", locked, open});
             QVERIFY(kivrel::test::answerWindow(program, QStringLiteral("암호 필요"), "wrong"));

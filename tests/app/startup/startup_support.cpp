@@ -4,7 +4,7 @@
 #include <QTest>
 #include <utility>
 
-#include "window/archive_fixtures.h"
+#include "platform/native_path.h"
 
 namespace startup_test {
 
@@ -24,6 +24,14 @@ void addExtractionRows() {
         QTest::addRow("%s here", name) << int(kind) << false;
         QTest::addRow("%s to folder", name) << int(kind) << true;
     }
+}
+
+LockedThenOpen writeLockedThenOpen(const QString& folder, fixtures::Kind kind, const std::string& password) {
+    const std::filesystem::path root = kivrel::platform::nativePath(folder);
+    std::filesystem::create_directories(root / "one");
+    std::filesystem::create_directories(root / "two");
+    return {fixtures::writeArchive(root / "one", kind, password),
+            fixtures::writeArchive(root / "two", fixtures::Kind::Kiv)};
 }
 
 }  // namespace startup_test

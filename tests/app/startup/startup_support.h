@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <string>
+
+#include "window/archive_fixtures.h"
 
 namespace startup_test {
 
@@ -12,5 +15,13 @@ bool holdsTree(const QString& folder);
 // Test rows kind (int, a fixtures::Kind) and toFolder (bool): each kind the Explorer verbs extract,
 // here and into a folder of the archive's name.
 void addExtractionRows();
+
+// The two archives of the password runs, written below folder: one in "one" of the kind, locked with
+// the password, and an open .kiv archive in "two", extracted after it.
+struct LockedThenOpen {
+    QString locked;
+    QString open;
+};
+LockedThenOpen writeLockedThenOpen(const QString& folder, fixtures::Kind kind, const std::string& password);
 
 }  // namespace startup_test
