@@ -3,12 +3,17 @@
 # them: only the libraries that the loader always takes from the system folder (the known DLLs) may
 # be imported directly; everything else is loaded at run time from the system folder.
 # cmake -DOBJDUMP=<objdump> -DPROGRAM=<exe> -P check_import_table.cmake
+# A script that include()s this one may set ALLOWED first, a narrower list of those libraries, and
+# finds objdump's output in `dump` afterwards.
 cmake_minimum_required(VERSION 3.25)
 set(known_dlls
   advapi32.dll clbcatq.dll combase.dll comdlg32.dll coml2.dll gdi32.dll imagehlp.dll
   imm32.dll kernel32.dll kernelbase.dll msctf.dll msvcrt.dll normaliz.dll nsi.dll ntdll.dll
   ole32.dll oleaut32.dll psapi.dll rpcrt4.dll sechost.dll setupapi.dll shcore.dll shell32.dll
   shlwapi.dll user32.dll wldap32.dll ws2_32.dll)
+if(DEFINED ALLOWED)
+  set(known_dlls ${ALLOWED})
+endif()
 # Libraries that must never be imported, whatever a list of known DLLs says on some system.
 set(run_time_only winhttp.dll gdiplus.dll wmp.dll mfplat.dll mf.dll mfreadwrite.dll)
 

@@ -1,24 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# Reads the library's import and export tables: it may import only system libraries, and it exports
-# exactly the four server functions at ordinals 1 to 4.
-execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "objdump failed on ${LIBRARY}")
-endif()
-
-set(allowed advapi32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll)
-string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
-if(NOT imports)
-  message(FATAL_ERROR "no import table found")
-endif()
-foreach(line IN LISTS imports)
-  string(REPLACE "DLL Name: " "" name "${line}")
-  string(TOLOWER "${name}" name)
-  if(NOT name IN_LIST allowed)
-    message(FATAL_ERROR "imports a library that is not part of Windows: ${name}")
-  endif()
-  message(STATUS "imports ${name}")
-endforeach()
+# Reads the library's import and export tables: it may import only these system libraries, and it
+# exports exactly the four server functions at ordinals 1 to 4.
+# cmake -DOBJDUMP=<objdump> -DLIBRARY=<dll> -P check_imports.cmake
+set(PROGRAM "${LIBRARY}")
+set(ALLOWED advapi32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll)
+include("${CMAKE_CURRENT_LIST_DIR}/../sfx-stub/check_import_table.cmake")
 
 set(expected DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer)
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[ 0-9]+\\] [^\n]+\n)+)" table "${dump}")
