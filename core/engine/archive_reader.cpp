@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "common/paths.h"
 #include "common/volume_names.h"
@@ -9,6 +10,7 @@
 #include "engine/extract_callback.h"
 #include "engine/file_streams.h"
 #include "engine/format_probe.h"
+#include "engine/item_name.h"
 #include "engine/open_callback.h"
 #include "engine/platform.h"
 #include "engine/result_text.h"
@@ -169,15 +171,42 @@ void ArchiveReader::extractTo(const fs::path& destination, std::vector<std::uint
     if (indices.back() >= items_.size()) {
         throw Error("item index out of range");
     }
-    extract(destination, indices.data(), static_cast<std::uint32_t>(indices.size()));
+    // A hard link's content is its file's: that file is read too, and written under the link's name.
+    std::unordered_map<std::string, std::uint32_t> files;
+    for (const ArchiveItem& item : items_) {
+        if (!item.isDir && !item.isLink && !item.isAltStream) {
+            files.emplace(itemEntryName(item.path), item.index);
+        }
+    }
+    std::vector<std::pair<std::uint32_t, const ArchiveItem*>> standIns;
+    const std::size_t asked = indices.size();
+    for (std::size_t i = 0; i < asked; ++i) {
+        const ArchiveItem& item = items_[indices[i]];
+        const auto file =
+            item.hardLinkTarget.empty() ? files.end() : files.find(itemEntryName(item.hardLinkTarget));
+        if (file != files.end() &&
+            !std::binary_search(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(asked),
+                                file->second) &&
+            std::none_of(standIns.begin(), standIns.end(),
+                         [&](const auto& s) { return s.first == file->second; })) {
+            standIns.emplace_back(file->second, &item);
+            indices.push_back(file->second);
+        }
+    }
+    std::sort(indices.begin(), indices.end());
+    extract(destination, indices.data(), static_cast<std::uint32_t>(indices.size()), standIns);
 }
 
-void ArchiveReader::extract(const fs::path& destination, const std::uint32_t* indices, std::uint32_t count) {
+void ArchiveReader::extract(const fs::path& destination, const std::uint32_t* indices, std::uint32_t count,
+                            const std::vector<std::pair<std::uint32_t, const ArchiveItem*>>& standIns) {
     if (!archive_) {
         throw Error("the archive is closed");
     }
     auto errors = std::make_shared<FirstError>();
     const auto callback = makeCom<ExtractCallback>(*this, items_, destination, errors);
+    for (const auto& [index, link] : standIns) {
+        callback->writeInPlaceOf(index, *link);
+    }
     const HRESULT result = archive_->Extract(indices, count, 0, callback.get());
     errors->rethrowIfAny();
     if (result == kOutOfMemory) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/com_ptr.h"
@@ -33,7 +34,8 @@ class ArchiveReader : public ArchiveHandler {
     // Every item, each at its path below destination. Whatever a callback throws comes back
     // unchanged once the engine has stopped; the engine's own failures as engine::Error.
     void extractTo(const std::filesystem::path& destination);
-    // The items of these indices only; an empty list extracts nothing.
+    // The items of these indices only; an empty list extracts nothing. A hard link asked for
+    // without the file it names gets that file's content all the same.
     void extractTo(const std::filesystem::path& destination, std::vector<std::uint32_t> indices);
 
   protected:
@@ -46,7 +48,8 @@ class ArchiveReader : public ArchiveHandler {
     void open(const std::filesystem::path& archive, Format format);
     bool tryOpen(const std::filesystem::path& archive, const FormatInfo& format);
     void readItems(const std::filesystem::path& archive);
-    void extract(const std::filesystem::path& destination, const std::uint32_t* indices, std::uint32_t count);
+    void extract(const std::filesystem::path& destination, const std::uint32_t* indices, std::uint32_t count,
+                 const std::vector<std::pair<std::uint32_t, const ArchiveItem*>>& standIns = {});
 
     const FormatInfo* format_ = nullptr;
     ComPtr<IInArchive> archive_;

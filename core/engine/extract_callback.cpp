@@ -62,7 +62,8 @@ HRESULT ExtractCallback::GetStream(std::uint32_t index, ISequentialOutStream** s
 }
 
 void ExtractCallback::openItem(const ArchiveItem& item) {
-    const std::string name = itemEntryName(item.path);
+    const auto standIn = standIns_.find(item.index);
+    const std::string name = itemEntryName(standIn != standIns_.end() ? standIn->second->path : item.path);
     if (item.isAltStream) {
         return;  // a stream of a file, not a file: its "name:stream" is no path
     }
@@ -134,6 +135,10 @@ void ExtractCallback::copyHardLinks() {
         }
         const std::string name = itemEntryName(link->path);
         const fs::path target = destination_.file(pathFromUtf8(name), name);
+        if (target == source->second) {
+            written_[name] = target;  // the link itself got the content (its file was not asked for)
+            continue;
+        }
         std::ifstream in(source->second, std::ios::binary);
         if (!in) {
             throw KivError("cannot open: " + toUtf8Generic(source->second));

@@ -38,6 +38,9 @@ class ExtractCallback final
     HRESULT SetOperationResult(std::int32_t result) noexcept override;
     HRESULT CryptoGetTextPassword(BSTR* password) noexcept override;
 
+    // The content of item index goes to the link's name instead of its own: a hard link was
+    // asked for without the file it names.
+    void writeInPlaceOf(std::uint32_t index, const ArchiveItem& link) { standIns_[index] = &link; }
     // Each hard link whose target this extraction wrote gets a copy of it; the others stay
     // unwritten, as links do.
     void copyHardLinks();
@@ -66,6 +69,7 @@ class ExtractCallback final
     std::vector<std::pair<std::filesystem::path, std::int64_t>> folderTimes_;  // milliseconds
     std::unordered_map<std::string, std::filesystem::path> written_;           // entry name -> file
     std::vector<const ArchiveItem*> hardLinks_;
+    std::unordered_map<std::uint32_t, const ArchiveItem*> standIns_;  // item index -> hard link
     std::atomic<bool> stopRequested_{false};  // the engine may report from its own threads
 };
 

@@ -74,10 +74,13 @@ TEST_P(TarHardLinks, EveryNameOfTheFileGetsItsContent) {
               (std::map<std::string, Bytes>{{"tree/first.txt", content}, {"tree/sub/second.txt", content}}));
 }
 
-TEST_P(TarHardLinks, ALinkWhoseFileIsNotExtractedStaysUnwritten) {
+TEST_P(TarHardLinks, ALinkAskedForWithoutItsFileGetsTheContentAndNothingElseIsWritten) {
     Reader reader(archive, "", 0);
     reader.extractEntries({"tree/sub"}, dir / "sub", {});
-    EXPECT_TRUE(test::listTree(dir / "sub").empty());
+    EXPECT_EQ(test::readTree(dir / "sub"), (std::map<std::string, Bytes>{{"tree/sub/second.txt", content}}));
+    reader.extractEntries({"tree/sub", "third.txt"}, dir / "two", {});
+    EXPECT_EQ(test::readTree(dir / "two"),
+              (std::map<std::string, Bytes>{{"third.txt", content}, {"tree/sub/second.txt", content}}));
 }
 
 const HardLinkCase kHardLinkCases[] = {
