@@ -25,7 +25,15 @@ int wmain() {
     std::wstring folder(32768, L'\0');
     folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
     const std::wstring record = self.substr(0, self.find_last_of(L'.')) + L".ran";
-    std::ofstream out(record.c_str(), std::ios::binary);
-    out << utf8(GetCommandLineW()) << "\n" << utf8(folder) << "\n";
-    return out.flush() ? 0 : 1;
+    // Written under another name and renamed into place: a test that waits for the record to
+    // appear reads it whole, never while this program is still writing it.
+    const std::wstring part = record + L".part";
+    {
+        std::ofstream out(part.c_str(), std::ios::binary);
+        out << utf8(GetCommandLineW()) << "\n" << utf8(folder) << "\n";
+        if (!out.flush()) {
+            return 1;
+        }
+    }
+    return MoveFileExW(part.c_str(), record.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }
