@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/little_endian.h"
 #include "external_tool.h"
+#include "support/tree.h"
 
 namespace kiv {
 namespace {
@@ -122,29 +123,8 @@ TEST(AlzInterop, InfoZipCipherAndDeflateReadBack) {
     }
 }
 
-// Every file below root with its bytes, by relative generic path.
-std::vector<std::pair<std::string, Bytes>> tree(const fs::path& root) {
-    std::vector<std::pair<std::string, Bytes>> out;
-    for (const auto& item : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(item.path(), root).generic_string();
-        out.emplace_back(name, item.is_regular_file() ? fileBytes(item.path()) : Bytes{});
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 const Bytes kText = test::textBytes(300000);
 const Bytes kRandom = test::randomBytes(200000);
-
-FileRecord record(const std::string& name, const Bytes& content, std::uint8_t method,
-                  const std::string& password = "") {
-    FileRecord r;
-    r.name = name;
-    r.content = content;
-    r.method = method;
-    r.password = password;
-    return r;
-}
 
 // Whether a tool's listing shows the name, with either separator.
 bool listed(const std::string& listing, std::string name) {
@@ -158,17 +138,13 @@ bool listed(const std::string& listing, std::string name) {
 // unalz reads stored and deflate entries, encrypted or not, but not our bzip2 entries, and it
 // refuses every encrypted entry that has the data-descriptor bit (Info-ZIP covers that case).
 AlzImage unalzFixture() {
-    FileRecord folder;
-    folder.name = kHangulCp949;
-    folder.attributes = kDirectoryAttributes;
-    folder.method = kStored;
     AlzImage image;
     image.header()
-        .file(folder)
-        .file(record(kHangulCp949 + "\\" + kFileTxtCp949, kText, kDeflate))
-        .file(record(kDdomCp949, kRandom, kStored))
-        .file(record("secret.txt", kText, kDeflate, "pw"))
-        .file(record("secret.bin", kRandom, kStored, "pw"))
+        .file(directoryRecord(kHangulCp949))
+        .file(fileRecord(kHangulCp949 + "\\" + kFileTxtCp949, kText, kDeflate))
+        .file(fileRecord(kDdomCp949, kRandom, kStored))
+        .file(fileRecord("secret.txt", kText, kDeflate, "pw"))
+        .file(fileRecord("secret.bin", kRandom, kStored, "pw"))
         .finish();
     return image;
 }
@@ -187,23 +163,19 @@ TEST(AlzInterop, UnalzAgrees) {
         const test::ToolResult extraction = test::runTool(
             "unalz", {"-pwd", "pw", "-d", (dir / "theirs").string(), (dir / "archive.alz").string()});
         EXPECT_EQ(extraction.status, 0) << extraction.output;
-        EXPECT_EQ(tree(dir / "ours"), tree(dir / "theirs")) << cuts.size();
+        EXPECT_EQ(test::snapshot(dir / "ours"), test::snapshot(dir / "theirs")) << cuts.size();
     }
 }
 
 TEST(AlzInterop, UnarAgreesOnUnencryptedArchives) {
     REQUIRE_TOOL("unar");
     REQUIRE_TOOL("lsar");
-    FileRecord folder;
-    folder.name = kHangulCp949;
-    folder.attributes = kDirectoryAttributes;
-    folder.method = kStored;
     AlzImage image;
     image.header()
-        .file(folder)
-        .file(record(kHangulCp949 + "\\" + kFileTxtCp949, kText, kDeflate))
-        .file(record("\xC6\xFA\xB4\xF5.bz2", kText, kBzip2))  // 폴더: unar knows no unified Hangul
-        .file(record("random.bin", kRandom, kStored))
+        .file(directoryRecord(kHangulCp949))
+        .file(fileRecord(kHangulCp949 + "\\" + kFileTxtCp949, kText, kDeflate))
+        .file(fileRecord("\xC6\xFA\xB4\xF5.bz2", kText, kBzip2))  // 폴더: unar knows no unified Hangul
+        .file(fileRecord("random.bin", kRandom, kStored))
         .finish();
     TempDir dir;
     const auto reader = openImage(dir, image);
@@ -215,7 +187,7 @@ TEST(AlzInterop, UnarAgreesOnUnencryptedArchives) {
     const test::ToolResult extraction = test::runTool(
         "unar", {"-q", "-e", "cp949", "-D", "-o", (dir / "theirs").string(), (dir / "archive.alz").string()});
     EXPECT_EQ(extraction.status, 0) << extraction.output;
-    EXPECT_EQ(tree(dir / "ours"), tree(dir / "theirs"));
+    EXPECT_EQ(test::snapshot(dir / "ours"), test::snapshot(dir / "theirs"));
 }
 
 }  // namespace
