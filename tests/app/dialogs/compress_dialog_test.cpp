@@ -18,15 +18,9 @@
 #include <functional>
 
 #include "dialogs/compress_dialog.h"
+#include "dialogs/dialog_field.h"
 
 namespace {
-
-template <typename T>
-T* field(CompressDialog& dialog, const char* name) {
-    auto* widget = dialog.findChild<T*>(QLatin1String(name));
-    Q_ASSERT(widget);
-    return widget;
-}
 
 QListWidget* list(CompressDialog& d) {
     return field<QListWidget>(d, "itemList");

@@ -18,6 +18,7 @@
 
 #include "any/create.h"
 #include "any/reader.h"
+#include "dialogs/dialog_field.h"
 #include "dialogs/sfx_dialog.h"
 #include "platform/native_path.h"
 #include "sfx/build_sfx.h"
@@ -28,13 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T>
-T* field(SfxDialog& dialog, const char* name) {
-    auto* widget = dialog.findChild<T*>(QLatin1String(name));
-    Q_ASSERT(widget);
-    return widget;
-}
 
 QLineEdit* edit(SfxDialog& d, const char* name) {
     return field<QLineEdit>(d, name);
