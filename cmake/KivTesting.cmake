@@ -12,6 +12,15 @@ else()
   target_link_libraries(kiv_gtest INTERFACE GTest::gtest GTest::gtest_main)
 endif()
 
+# Test programs reach the tests' own helpers as "tests/<folder>/name.h" through this root, which
+# holds a link to tests/ alone: the source root would open every core header to them, internal
+# ones too, as "core/<folder>/name.h".
+set(KIV_TESTS_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/tests-include")
+if(NOT IS_SYMLINK "${KIV_TESTS_INCLUDE_ROOT}/tests")
+  file(MAKE_DIRECTORY "${KIV_TESTS_INCLUDE_ROOT}")
+  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/tests" "${KIV_TESTS_INCLUDE_ROOT}/tests" SYMBOLIC)
+endif()
+
 # One ctest entry per test program: under Wine each program start is costly, and a failing case
 # still shows by name in the program's own output. SHARDS n splits a long program's cases over n
 # entries NAME_1of<n> ... (GoogleTest's own sharding: case k goes to entry k mod n), so that it does
@@ -20,7 +29,7 @@ function(kiv_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kiv_gtest kiv_test_support kiv_warnings ${ARG_LIBS})
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_include_directories(${name} PRIVATE "${KIV_TESTS_INCLUDE_ROOT}")
   kiv_place_engine(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
