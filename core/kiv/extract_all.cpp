@@ -171,7 +171,9 @@ class WholeExtraction {
         }
         try {
             DecodedBlock block;
-            block.placed = placements_.viewFor(blockStarts_[i], blockStarts_[i + 1] - blockStarts_[i]);
+            if (decodesIntoPlace(i)) {
+                block.placed = placements_.viewFor(blockStarts_[i], blockStarts_[i + 1] - blockStarts_[i]);
+            }
             if (block.placed) {
                 archive_.decodeBlockInto(i, stored, block.placed->bytes());
             } else {
@@ -185,11 +187,19 @@ class WholeExtraction {
         }
     }
 
-    // Whether a block lies wholly inside the data file that starts at position with size bytes:
-    // such a file is worth giving its size first, so that its workers can decode into it.
+    // A compressed block is decoded into its place when it can be. A stored block keeps the buffer
+    // it was read into, which becomes its raw form without a copy: placing it would cost a copy
+    // and a second block of memory in flight, and measured slower than the writer's write.
+    bool decodesIntoPlace(std::uint64_t i) const {
+        return archive_.directory.blocks[i].codec != format::kCodecStore;
+    }
+
+    // Whether the first block that starts inside the data file at position with size bytes lies
+    // wholly inside it and is decoded into place: such a file is worth giving its size first.
     bool holdsWholeBlock(std::uint64_t position, std::uint64_t size) const {
         const auto first = std::lower_bound(blockStarts_.begin(), blockStarts_.end() - 1, position);
-        return first != blockStarts_.end() - 1 && *(first + 1) - position <= size;
+        return first != blockStarts_.end() - 1 && *(first + 1) - position <= size &&
+               decodesIntoPlace(static_cast<std::uint64_t>(first - blockStarts_.begin()));
     }
 
     // First stage: takes the blocks in order, hashes each file's pieces and records the digest of
