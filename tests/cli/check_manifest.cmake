@@ -1,4 +1,4 @@
-# Reads the manifest embedded in the console program and fails unless it runs with the invoking
+# Reads the manifest embedded in a Windows program and fails unless it runs with the invoking
 # user's rights and takes paths longer than 260 characters: archives made on other systems hold
 # deeper trees than the old Windows limit.
 # cmake -DPROGRAM=<exe> -P check_manifest.cmake
