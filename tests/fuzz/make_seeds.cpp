@@ -1,10 +1,13 @@
 // Writes the seed inputs of the harnesses: small valid archives and installers from our own writers,
 // one folder per reader. Run once by hand when a format changes: make_fuzz_seeds <inputs folder>.
+#include <zstd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/little_endian.h"
 #include "kiv/writer.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -29,17 +32,36 @@ Bytes kivArchive(const fs::path& work, const kiv::WriteOptions& options) {
     return bytes;
 }
 
+// The form the directory harness takes: u16 block area length, the block area, the raw directory.
+Bytes directoryForm(const Bytes& archive) {
+    const std::uint8_t* footer = archive.data() + archive.size() - 48;
+    const auto directoryOffset = kiv::loadLE<std::uint64_t>(footer + 8);
+    const auto storedLength = kiv::loadLE<std::uint64_t>(footer + 16);
+    const auto rawLength = kiv::loadLE<std::uint64_t>(footer + 24);
+    Bytes out;
+    kiv::appendU16LE(out, static_cast<std::uint16_t>(directoryOffset - 40));
+    out.insert(out.end(), archive.begin() + 40,
+               archive.begin() + static_cast<std::ptrdiff_t>(directoryOffset));
+    Bytes directory(rawLength);
+    ZSTD_decompress(directory.data(), directory.size(), archive.data() + directoryOffset, storedLength);
+    out.insert(out.end(), directory.begin(), directory.end());
+    return out;
+}
+
 void writeKivSeeds(const fs::path& out, const fs::path& work) {
     kiv::WriteOptions options;
     options.blockSize = 65536;
     options.threads = 1;
     for (const std::uint8_t codec : {0, 1, 2}) {
         options.codec = codec;
-        kiv::test::writeFile(out / ("codec" + std::to_string(codec) + ".kiv"), kivArchive(work, options));
+        const std::string name = "codec" + std::to_string(codec);
+        const Bytes archive = kivArchive(work, options);
+        kiv::test::writeFile(out / "kiv" / (name + ".kiv"), archive);
+        kiv::test::writeFile(out / "kiv_directory" / name, directoryForm(archive));
     }
     options.codec = 1;
     options.password = "fuzz";
-    kiv::test::writeFile(out / "sealed-blocks.kiv", kivArchive(work, options));
+    kiv::test::writeFile(out / "kiv" / "sealed-blocks.kiv", kivArchive(work, options));
 }
 
 void writeAlzSeeds(const fs::path& out) {
@@ -84,7 +106,7 @@ int main(int argc, char** argv) {
     }
     const fs::path inputs = argv[1];
     const kiv::test::TempDir work;
-    writeKivSeeds(inputs / "kiv", work.path());
+    writeKivSeeds(inputs, work.path());
     writeAlzSeeds(inputs / "alz");
     writeSfxSeeds(inputs / "sfx", kiv::test::readFile(inputs / "kiv" / "codec1.kiv"));
     return 0;
