@@ -40,7 +40,8 @@ Format detectFormat(const std::filesystem::path& path) {
     const auto n = static_cast<std::size_t>(in.gcount());
 
     // Every kind's first bytes before any marker further in (an ALZ archive may hold "ustar" at
-    // 257), and the markers in the order of the table (tar before ISO); the first match wins.
+    // 257), the markers in the order of the table (tar before ISO), then the ends (the last part of
+    // a split zip starts with whatever data the part before it left off in); the first match wins.
     for (const FormatRow& row : formatRows()) {
         for (const Magic& magic : row.magic) {
             if (magic.offset == 0 && n >= magic.needed &&
@@ -55,6 +56,11 @@ Format detectFormat(const std::filesystem::path& path) {
                 matchesMagicAt(in, magic.offset, magic.bytes.data(), magic.bytes.size())) {
                 return row.kind;
             }
+        }
+    }
+    for (const FormatRow& row : formatRows()) {
+        if (row.end != nullptr && row.end(in)) {
+            return row.kind;
         }
     }
     return Format::Unknown;

@@ -24,8 +24,9 @@ enum class Format : std::int32_t {
     Unknown = 12,
 };
 
-// Classifies the file by its first bytes (and the tar and ISO markers further in); the name plays
-// no part. Throws kiv::KivError "cannot open: " + path when the file cannot be opened.
+// Classifies the file by its first bytes (and the tar and ISO markers further in, and the end of
+// the last part of a split zip); the name plays no part. Throws kiv::KivError "cannot open: " + path when the
+// file cannot be opened.
 Format detectFormat(const std::filesystem::path& path);
 
 // "kiv", "zip", "7z" ... "alz"; "unknown" for 12 and for any value outside the table.

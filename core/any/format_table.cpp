@@ -6,6 +6,7 @@
 #include "any/engine_edit.h"
 #include "any/kiv_create.h"
 #include "any/kiv_edit.h"
+#include "common/split_zip.h"
 
 namespace kiv::any {
 namespace {
@@ -48,20 +49,20 @@ constexpr const Editing* k7zEditing = &kEngineEditing<engine::Format::SevenZip>;
 
 // clang-format off
 constexpr FormatRow kRows[] = {
-    // kind             name       magic           new     open               create          editing
-    {Format::Kiv,      "kiv",     kKivMagic,      ".kiv", openKivBackend,    createKiv,      &kKivEditing},
-    {Format::Zip,      "zip",     kZipMagic,      ".zip", openEngineBackend, createZip,      kZipEditing},
-    {Format::SevenZip, "7z",      kSevenZipMagic, ".7z",  openEngineBackend, createSevenZip, k7zEditing},
-    {Format::Rar,      "rar",     kRarMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    {Format::Tar,      "tar",     kTarMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    {Format::Gzip,     "gzip",    kGzipMagic,     nullptr, openEngineBackend, nullptr,       nullptr},
-    {Format::Bzip2,    "bzip2",   kBzip2Magic,    nullptr, openEngineBackend, nullptr,       nullptr},
-    {Format::Xz,       "xz",      kXzMagic,       nullptr, openEngineBackend, nullptr,       nullptr},
-    {Format::Iso,      "iso",     kIsoMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    {Format::Cab,      "cab",     kCabMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    {Format::Wim,      "wim",     kWimMagic,      nullptr, openEngineBackend, nullptr,       nullptr},
-    {Format::Alz,      "alz",     kAlzMagic,      nullptr, openAlzBackend,    nullptr,       nullptr},
-    {Format::Unknown,  "unknown", {},             nullptr, nullptr,           nullptr,       nullptr},
+    // kind             name       magic           end                      new     open               create          editing
+    {Format::Kiv,      "kiv",     kKivMagic,      nullptr,                 ".kiv", openKivBackend,    createKiv,      &kKivEditing},
+    {Format::Zip,      "zip",     kZipMagic,      endsLaterPartOfSplitZip, ".zip", openEngineBackend, createZip,      kZipEditing},
+    {Format::SevenZip, "7z",      kSevenZipMagic, nullptr,                 ".7z",  openEngineBackend, createSevenZip, k7zEditing},
+    {Format::Rar,      "rar",     kRarMagic,      nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Tar,      "tar",     kTarMagic,      nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Gzip,     "gzip",    kGzipMagic,     nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Bzip2,    "bzip2",   kBzip2Magic,    nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Xz,       "xz",      kXzMagic,       nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Iso,      "iso",     kIsoMagic,      nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Cab,      "cab",     kCabMagic,      nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Wim,      "wim",     kWimMagic,      nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Alz,      "alz",     kAlzMagic,      nullptr,                 nullptr, openAlzBackend,    nullptr,       nullptr},
+    {Format::Unknown,  "unknown", {},             nullptr,                 nullptr, nullptr,           nullptr,       nullptr},
 };
 // clang-format on
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,6 +28,9 @@ struct Magic {
     std::string_view bytes;
     std::size_t needed;
 };
+
+// Recognises a kind by the file's end (the stream's position and state left anywhere).
+using EndFn = bool (*)(std::istream& in);
 
 // Opens and lists the archive (threads: used by kinds that read with a worker pool; 0 = all cores).
 using OpenFn = std::unique_ptr<Backend> (*)(const std::filesystem::path& archive, std::string password,
@@ -53,6 +57,7 @@ struct FormatRow {
     Format kind;
     const char* name;              // formatName
     std::span<const Magic> magic;  // any one of them marks the kind; empty: never detected
+    EndFn end;                     // marks the kind when no kind's magic does; null: none
     const char* extension;         // of new archives of this kind, lower case; null: none are made
     OpenFn open;                   // null: nothing reads it
     CreateFn create;               // null: none are made

@@ -20,6 +20,7 @@ set(KIV_COMMON_PUBLIC_HEADERS
   common/program_file.h
   common/progress.h
   common/replacement_file.h
+  common/split_zip.h
   common/system_library.h
   common/utf8.h
   common/volume_names.h
@@ -38,6 +39,7 @@ kiv_core_folder(kiv_common common
   common/paths.cpp
   common/program_file.cpp
   common/replacement_file.cpp
+  common/split_zip.cpp
   common/utf8.cpp
   common/volume_names.cpp)
 

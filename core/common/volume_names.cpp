@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/link_status.h"
+
 namespace kiv {
 
 std::filesystem::path volumeFileName(const std::filesystem::path& base, int n) {
@@ -48,7 +50,7 @@ std::vector<std::filesystem::path> volumeSet(const std::filesystem::path& archiv
     for (int n = 2;; ++n) {
         std::filesystem::path next = volumeFileName(base, n);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(next, error)) {
+        if (linkStatus(next, error) != std::filesystem::file_type::regular) {
             return volumes;
         }
         volumes.push_back(std::move(next));

@@ -13,7 +13,7 @@ std::filesystem::path volumeFileName(const std::filesystem::path& base, int n);
 bool isNumericExtension(const std::filesystem::path& path);
 
 // The files of a split archive named by its first volume (x.7z.001: x.7z.001, x.7z.002, ... up to
-// the first number missing); any other path stands alone.
+// the first number missing, or standing as a link to a file elsewhere); any other path stands alone.
 std::vector<std::filesystem::path> volumeSet(const std::filesystem::path& archive);
 
 // The split archive's own name (x.7z for x.7z.001); any other path unchanged.

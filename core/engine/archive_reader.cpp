@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "common/errors.h"
 #include "common/paths.h"
 #include "common/volume_names.h"
 #include "engine/error.h"
@@ -101,10 +102,15 @@ bool ArchiveReader::tryOpen(const fs::path& archive, const FormatInfo& format) {
         handler->Close();
     }
     errors->rethrowIfAny();
+    if (result == kOk && !callback->missingPart().empty()) {
+        // The engine lists such a set all the same; its files would come out short or not at all.
+        handler->Close();
+        throw KivError("a part of the split archive is missing: " + callback->missingPart());
+    }
     if (result == kOk) {
         archive_ = std::move(handler);
         format_ = &format;
-        volumeCount_ = volumeCount;
+        volumeCount_ = volumeCount + callback->partsOpened();
         namesEncrypted_ = callback->passwordAsked();
         return true;
     }

@@ -18,7 +18,9 @@ class ArchiveReader : public ArchiveHandler {
   public:
     // Opens and lists the archive, the volumes of a split one together when named by its first; throws
     // engine::Error when the engine cannot open it (a message with "password" when the names are encrypted
-    // and the password is missing or wrong), and kiv::KivError "cannot open: " when the file cannot be read.
+    // and the password is missing or wrong), and kiv::KivError "cannot open: " when the file cannot be read
+    // or "a part of the split archive is missing: " + name when the engine asked for a file that is not
+    // there.
     ArchiveReader(const Library& library, const std::filesystem::path& archive, Format format,
                   std::string password);
     ~ArchiveReader();
@@ -26,7 +28,8 @@ class ArchiveReader : public ArchiveHandler {
     const FormatInfo& format() const { return *format_; }
     // The archive asked for the password before it could be listed: its names are encrypted.
     bool namesEncrypted() const { return namesEncrypted_; }
-    // 1, or the number of files of a split archive opened by its first volume (x.7z.001).
+    // 1, or the number of files of a split archive: the volumes of x.7z.001, or the parts of a set
+    // that the engine asked for (x.z01 ... x.zip).
     std::size_t volumeCount() const { return volumeCount_; }
     // In the engine's order; item i has index i.
     const std::vector<ArchiveItem>& items() const { return items_; }

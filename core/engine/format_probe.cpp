@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/split_zip.h"
 
 namespace kiv::engine {
 namespace {
@@ -14,11 +15,7 @@ namespace {
 // sits at 32769), small enough to read on every open.
 constexpr std::size_t kHeadLimit = 64 * 1024;
 
-std::vector<std::uint8_t> readHead(const std::filesystem::path& archive, std::size_t wanted) {
-    std::ifstream in(archive, std::ios::binary);
-    if (!in) {
-        throw KivError("cannot open: " + toUtf8Generic(archive));
-    }
+std::vector<std::uint8_t> readHead(std::istream& in, std::size_t wanted) {
     std::vector<std::uint8_t> head(wanted);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(wanted));
     head.resize(static_cast<std::size_t>(in.gcount()));
@@ -41,7 +38,11 @@ std::vector<const FormatInfo*> formatsBySignature(const Library& library,
             wanted = std::max<std::size_t>(wanted, std::size_t{format.signatureOffset} + signature.size());
         }
     }
-    const std::vector<std::uint8_t> head = readHead(archive, std::min(wanted, kHeadLimit));
+    std::ifstream in(archive, std::ios::binary);
+    if (!in) {
+        throw KivError("cannot open: " + toUtf8Generic(archive));
+    }
+    const std::vector<std::uint8_t> head = readHead(in, std::min(wanted, kHeadLimit));
     std::vector<const FormatInfo*> candidates;
     for (const FormatInfo& format : library.formats()) {
         const bool matches = std::any_of(
@@ -55,6 +56,13 @@ std::vector<const FormatInfo*> formatsBySignature(const Library& library,
     const auto iso = std::find(candidates.begin(), candidates.end(), library.findFormat("iso"));
     if (udf != candidates.end() && iso < udf) {
         std::rotate(iso, udf, udf + 1);
+    }
+    // The last part of a split zip starts with the data of the part before it: its end, which
+    // says far more than a signature, puts zip first.
+    const FormatInfo* zip = library.findFormat("zip");
+    if (zip != nullptr && std::find(candidates.begin(), candidates.end(), zip) == candidates.end() &&
+        endsLaterPartOfSplitZip(in)) {
+        candidates.insert(candidates.begin(), zip);
     }
     return candidates;
 }

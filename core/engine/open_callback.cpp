@@ -1,6 +1,7 @@
 #include "engine/open_callback.h"
 
 #include "common/com_ptr.h"
+#include "common/link_status.h"
 #include "common/paths.h"
 #include "engine/error.h"
 #include "engine/file_streams.h"
@@ -32,18 +33,21 @@ HRESULT OpenCallback::GetProperty(PROPID id, PropVariant* value) noexcept {
 HRESULT OpenCallback::GetStream(const wchar_t* name, IInStream** stream) noexcept {
     return guarded(*errors_, [&] {
         *stream = nullptr;
-        const std::filesystem::path wanted = pathFromUtf8(fromEngineWide(name));
-        // A name with a folder in it would reach beyond the archive's own folder.
-        if (wanted.empty() || wanted != wanted.filename() || wanted == "." || wanted == "..") {
-            return kFalse;
-        }
+        const std::string asked = fromEngineWide(name);
+        const std::filesystem::path wanted = pathFromUtf8(asked);
         const std::filesystem::path file = archive_.parent_path() / wanted;
         std::error_code error;
-        if (!std::filesystem::is_regular_file(file, error)) {
+        // A name with a folder in it would reach beyond the archive's own folder.
+        if (wanted.empty() || wanted != wanted.filename() || wanted == "." || wanted == ".." ||
+            linkStatus(file, error) != std::filesystem::file_type::regular) {
+            if (missingPart_.empty()) {
+                missingPart_ = asked;
+            }
             return kFalse;
         }
         ComPtr<IInStream> opened(makeCom<ArchiveInStream>(file, errors_).get());
         *stream = opened.detach();
+        ++partsOpened_;
         return kOk;
     });
 }

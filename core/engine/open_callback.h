@@ -1,6 +1,7 @@
 // Answers the engine while it opens an archive: progress is not reported, the password is handed
 // over when the archive's names are encrypted, and the other files of an archive that spans
-// several are opened from the archive's own folder, by plain file names only.
+// several are opened from the archive's own folder, by plain file names only, never through a
+// symbolic link (which would reach beyond that folder).
 #pragma once
 
 #include <filesystem>
@@ -32,6 +33,10 @@ class OpenCallback final : public ComObject<OpenCallback, IArchiveOpenCallback, 
     HRESULT GetStream(const wchar_t* name, IInStream** stream) noexcept override;
 
     bool passwordAsked() const { return passwordAsked_; }
+    // How many other files of the archive were handed to the engine.
+    std::size_t partsOpened() const { return partsOpened_; }
+    // The first file the engine asked for that the folder does not hold; empty when none.
+    const std::string& missingPart() const { return missingPart_; }
 
   private:
     friend ComObject;
@@ -42,6 +47,8 @@ class OpenCallback final : public ComObject<OpenCallback, IArchiveOpenCallback, 
     std::string password_;
     std::shared_ptr<FirstError> errors_;
     bool passwordAsked_ = false;
+    std::size_t partsOpened_ = 0;
+    std::string missingPart_;
 };
 
 }  // namespace kiv::engine

@@ -29,6 +29,35 @@ Bytes withMarker(Bytes prefix, std::size_t offset, const std::string& marker, st
     return prefix;
 }
 
+// Data as the middle of an entry, then the end of central directory record of part `part` with the
+// comment, then trailing bytes; with zip64Parts, the zip64 locator before the record.
+Bytes zipEnd(std::uint16_t part, const std::string& comment, std::size_t trailing = 0,
+             std::uint32_t zip64Parts = 0) {
+    Bytes out(100, 0x5A);
+    if (zip64Parts != 0) {
+        out.insert(out.end(), {'P', 'K', 0x06, 0x07, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        for (int shift = 0; shift < 32; shift += 8) {
+            out.push_back(static_cast<std::uint8_t>(zip64Parts >> shift));
+        }
+    }
+    const auto low = [](std::size_t v) { return static_cast<std::uint8_t>(v & 0xFF); };
+    const auto high = [](std::size_t v) { return static_cast<std::uint8_t>(v >> 8); };
+    out.insert(out.end(), {'P', 'K', 0x05, 0x06, low(part), high(part), low(part), high(part)});
+    out.insert(out.end(), 12, 0);
+    out.insert(out.end(), {low(comment.size()), high(comment.size())});
+    out.insert(out.end(), comment.begin(), comment.end());
+    out.insert(out.end(), trailing, 0);
+    return out;
+}
+
+Bytes firstBytes(const Bytes& whole, std::size_t count) {
+    return Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+Bytes lastBytes(const Bytes& whole, std::size_t count) {
+    return Bytes(whole.end() - static_cast<std::ptrdiff_t>(count), whole.end());
+}
+
 TEST(DetectFormat, RecognisesEverySignatureAndItsBoundaries) {
     struct Case {
         const char* label;
@@ -74,6 +103,17 @@ TEST(DetectFormat, RecognisesEverySignatureAndItsBoundaries) {
         {"tar with an iso marker", withMarker(withMarker({}, 257, "ustar", 512), 32769, "CD001", 40000),
          Format::Tar},
         {"kiv before anything", withMarker(bytes({'K', 'I', 'V', 0x01}), 257, "ustar", 512), Format::Kiv},
+        // The last part of a split zip, by its end of central directory record.
+        {"last part of a split zip", zipEnd(3, ""), Format::Zip},
+        {"last part with a comment", zipEnd(1, "made by hand PK\x05\x06"), Format::Zip},
+        {"end record of a zip in one part", zipEnd(0, ""), Format::Unknown},
+        {"end record before other bytes", zipEnd(3, "", 1), Format::Unknown},
+        {"end record with its comment cut short", firstBytes(zipEnd(3, "x"), 121), Format::Unknown},
+        {"last part numbered in zip64", zipEnd(0xFFFF, "", 0, 4), Format::Zip},
+        {"zip64 of one part", zipEnd(0xFFFF, "", 0, 1), Format::Unknown},
+        {"zip64 number without its locator", zipEnd(0xFFFF, ""), Format::Unknown},
+        {"end record alone", lastBytes(zipEnd(3, ""), 22), Format::Zip},
+        {"end record alone, cut short", lastBytes(zipEnd(3, ""), 21), Format::Unknown},
     };
     test::TempDir dir;
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Split zip and 7z archives (x.7z.001, x.7z.002, ...), made by Debian's 7z and by our own writer,
 // are read as one archive when named by their first volume, and are never edited in place; a zip
-// that Info-ZIP split (x.z01, x.z02, ..., x.zip) opens by its first part too.
+// that Info-ZIP split (x.z01, x.z02, ..., x.zip) opens by its first part or its last, never with a
+// part missing.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +17,7 @@
 #include "support/files.h"
 #include "support/temp_dir.h"
 #include "support/tree.h"
+#include "tests/core/kiv/test_links.h"
 #include "tools.h"
 
 namespace kiv::any {
@@ -117,16 +119,83 @@ const SplitCase kSplitCases[] = {
 INSTANTIATE_TEST_SUITE_P(Kinds, SplitArchives, ::testing::ValuesIn(kSplitCases),
                          [](const auto& param) { return std::string(param.param.label); });
 
-TEST(InfoZipSplitArchive, OpensByItsFirstPart) {
-    KIV_REQUIRE_ENGINE();
+// Info-ZIP's parts: t.z01, t.z02, ... and the last, t.zip, which starts in the middle of an entry's
+// data and which Info-ZIP tells its users to open.
+class InfoZipSplitArchive : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        KIV_REQUIRE_ENGINE();
+        test::writeSampleTree(dir / "src");
+        test::runTool(dir.path(), {"zip", "-q", "-s", "64k", "-r", "t.zip", "src"});
+        ASSERT_TRUE(fs::exists(dir / "t.z02")) << "too few parts to test";
+    }
+
+    std::vector<fs::path> parts() const { return {dir / "t.z01", dir / "t.z02", dir / "t.zip"}; }
+
     test::TempDir dir;
-    test::writeSampleTree(dir / "src");
-    test::runTool(dir.path(), {"zip", "-q", "-s", "64k", "-r", "t.zip", "src"});
-    ASSERT_TRUE(fs::exists(dir / "t.z02")) << "too few parts to test";
-    Reader reader(dir / "t.z01", "", 0);
-    EXPECT_EQ(reader.summary().format, Format::Zip);
-    reader.extractAll(dir / "out", {});
-    EXPECT_EQ(test::readTree(dir / "out" / "src"), test::readTree(dir / "src"));
+    test::LinksRemoved links;  // before the folder
+};
+
+TEST_F(InfoZipSplitArchive, EitherEndOpensTheWholeSet) {
+    for (const char* part : {"t.z01", "t.zip"}) {
+        SCOPED_TRACE(part);
+        Reader reader(dir / part, "", 0);
+        EXPECT_EQ(reader.summary().format, Format::Zip);
+        std::map<std::string, std::uint64_t> listed;
+        for (const Entry& entry : reader.entries()) {
+            if (!entry.isDir) {
+                listed[entry.name] = entry.size;
+            }
+        }
+        std::map<std::string, std::uint64_t> expected;
+        for (const auto& [name, content] : test::readTree(dir / "src")) {
+            expected["src/" + name] = content.size();
+        }
+        EXPECT_EQ(listed, expected);
+        const fs::path out = dir / (std::string("out-") + part);
+        reader.extractAll(out, {});
+        EXPECT_EQ(test::readTree(out / "src"), test::readTree(dir / "src"));
+    }
+}
+
+TEST_F(InfoZipSplitArchive, IsNotEditedInPlace) {
+    test::writeFile(dir / "new.txt", std::string("new"));
+    for (const char* part : {"t.z01", "t.zip"}) {
+        SCOPED_TRACE(part);
+        std::vector<Bytes> before;
+        for (const fs::path& file : parts()) {
+            before.push_back(test::readFile(file));
+        }
+        test::expectKivError([&] { addFiles(dir / part, "", {dir / "new.txt"}, "", {}); },
+                             "split archives cannot be modified");
+        test::expectKivError([&] { removeEntries(dir / part, "", {"src/a.txt"}, {}); },
+                             "split archives cannot be modified");
+        std::vector<Bytes> after;
+        for (const fs::path& file : parts()) {
+            after.push_back(test::readFile(file));
+        }
+        EXPECT_TRUE(after == before);
+    }
+}
+
+TEST_F(InfoZipSplitArchive, AMissingMiddlePartIsAnError) {
+    fs::rename(dir / "t.z02", dir / "away.z02");
+    for (const char* part : {"t.z01", "t.zip"}) {
+        SCOPED_TRACE(part);
+        test::expectKivError([&] { Reader(dir / part, "", 0); },
+                             "a part of the split archive is missing: t.z02");
+    }
+}
+
+TEST_F(InfoZipSplitArchive, APartIsNotReadThroughALink) {
+    fs::create_directories(dir / "elsewhere");
+    fs::rename(dir / "t.z02", dir / "elsewhere" / "t.z02");
+    links.links.push_back(dir / "t.z02");
+    if (!test::makeLink(dir / "elsewhere" / "t.z02", dir / "t.z02")) {
+        GTEST_SKIP() << "no links here";
+    }
+    test::expectKivError([&] { Reader(dir / "t.zip", "", 0); },
+                         "a part of the split archive is missing: t.z02");
 }
 
 }  // namespace
