@@ -119,6 +119,30 @@ const SplitCase kSplitCases[] = {
 INSTANTIATE_TEST_SUITE_P(Kinds, SplitArchives, ::testing::ValuesIn(kSplitCases),
                          [](const auto& param) { return std::string(param.param.label); });
 
+// A volume standing as a link to a file elsewhere ends the set there: it is not read. The volumes of
+// every kind are found alike, so one kind stands for all.
+TEST(SplitVolumes, AVolumeIsNotReadThroughALink) {
+    KIV_REQUIRE_ENGINE();
+    test::TempDir dir;
+    test::LinksRemoved links;  // before the folder
+    test::writeSampleTree(dir / "src");
+    CreateOptions options;
+    options.volumeSize = kVolumeBytes;
+    create(dir / "o.7z", {dir / "src"}, options, {});
+    fs::create_directories(dir / "elsewhere");
+    fs::rename(dir / "o.7z.002", dir / "elsewhere" / "v.002");
+    links.links.push_back(dir / "o.7z.002");
+    if (!test::makeLink(dir / "elsewhere" / "v.002", dir / "o.7z.002")) {
+        GTEST_SKIP() << "no links here";
+    }
+    EXPECT_THROW(
+        {
+            Reader reader(dir / "o.7z.001", "", 0);
+            reader.extractAll(dir / "all", {});
+        },
+        KivError);
+}
+
 // Info-ZIP's parts: t.z01, t.z02, ... and the last, t.zip, which starts in the middle of an entry's
 // data and which Info-ZIP tells its users to open.
 class InfoZipSplitArchive : public ::testing::Test {
