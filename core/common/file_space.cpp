@@ -43,6 +43,10 @@ std::optional<FileView> FileSpace::view(std::uint64_t offset, std::size_t length
     if (mapping == MAP_FAILED) {
         return std::nullopt;
     }
+    // Asks for the file's pages in large units: page by page, the threads writing into one file
+    // spend most of their time contending for the file's page-cache locks. Advice only: where it
+    // is not taken the pages come in one by one.
+    ::madvise(mapping, lead + length, MADV_HUGEPAGE);
     return FileView(mapping, lead + length, {static_cast<std::uint8_t*>(mapping) + lead, length});
 }
 

@@ -171,9 +171,7 @@ class WholeExtraction {
         }
         try {
             DecodedBlock block;
-            if (decodesIntoPlace(i)) {
-                block.placed = placements_.viewFor(blockStarts_[i], blockStarts_[i + 1] - blockStarts_[i]);
-            }
+            block.placed = placements_.viewFor(blockStarts_[i], blockStarts_[i + 1] - blockStarts_[i]);
             if (block.placed) {
                 archive_.decodeBlockInto(i, stored, block.placed->bytes());
             } else {
@@ -187,19 +185,12 @@ class WholeExtraction {
         }
     }
 
-    // A compressed block is decoded into its place when it can be. A stored block keeps the buffer
-    // it was read into, which becomes its raw form without a copy: placing it would cost a copy
-    // and a second block of memory in flight, and measured slower than the writer's write.
-    bool decodesIntoPlace(std::uint64_t i) const {
-        return archive_.directory.blocks[i].codec != format::kCodecStore;
-    }
-
     // Whether the first block that starts inside the data file at position with size bytes lies
-    // wholly inside it and is decoded into place: such a file is worth giving its size first.
+    // wholly inside it, so that its worker can decode it into place: such a file is worth giving
+    // its size first.
     bool holdsWholeBlock(std::uint64_t position, std::uint64_t size) const {
         const auto first = std::lower_bound(blockStarts_.begin(), blockStarts_.end() - 1, position);
-        return first != blockStarts_.end() - 1 && *(first + 1) - position <= size &&
-               decodesIntoPlace(static_cast<std::uint64_t>(first - blockStarts_.begin()));
+        return first != blockStarts_.end() - 1 && *(first + 1) - position <= size;
     }
 
     // First stage: takes the blocks in order, hashes each file's pieces and records the digest of
