@@ -26,13 +26,6 @@ bool isRegular(const std::filesystem::path& path) {
 
 }  // namespace
 
-void ArchiveIn::openOrThrow(std::ifstream& stream, const std::filesystem::path& path) {
-    stream.open(path, std::ios::binary | std::ios::in);
-    if (!stream) {
-        throw KivError("cannot open: " + toUtf8Generic(path));
-    }
-}
-
 ArchiveIn::ArchiveIn(const std::filesystem::path& archive, std::uint64_t embeddedOffset,
                      std::uint64_t embeddedLength) {
     if (embeddedLength != 0) {
@@ -48,7 +41,7 @@ ArchiveIn::ArchiveIn(const std::filesystem::path& archive, std::uint64_t embedde
         starts_ = {0};
         total_ = embeddedLength;
         baseOffset_ = embeddedOffset;
-        streamFor(0);
+        fileFor(0);
         return;
     }
 
@@ -86,10 +79,9 @@ ArchiveIn::ArchiveIn(const std::filesystem::path& archive, std::uint64_t embedde
         }
         if (i >= kMaxOpenFiles) {
             // Only proves that the volume opens; it is reopened when a read needs it.
-            std::ifstream probe;
-            openOrThrow(probe, files_[i]);
+            VolumeFile probe(files_[i]);
         } else {
-            streamFor(i);
+            fileFor(i);
         }
         starts_.push_back(total_);
         total_ += size;
@@ -98,29 +90,23 @@ ArchiveIn::ArchiveIn(const std::filesystem::path& archive, std::uint64_t embedde
 
 ArchiveIn::~ArchiveIn() = default;
 
-std::ifstream& ArchiveIn::streamFor(std::size_t index) {
+std::shared_ptr<const VolumeFile> ArchiveIn::fileFor(std::size_t index) {
+    std::lock_guard guard(lock_);
     auto found =
         std::find_if(open_.begin(), open_.end(), [&](const OpenFile& f) { return f.index == index; });
     if (found != open_.end()) {
         open_.splice(open_.begin(), open_, found);
-        return open_.front().stream;
+        return open_.front().file;
     }
+    auto file = std::make_shared<const VolumeFile>(files_[index]);
     if (open_.size() >= kMaxOpenFiles) {
         open_.pop_back();
     }
-    open_.emplace_front();
-    open_.front().index = index;
-    try {
-        openOrThrow(open_.front().stream, files_[index]);
-    } catch (...) {
-        open_.pop_front();
-        throw;
-    }
-    return open_.front().stream;
+    open_.push_front({index, file});
+    return file;
 }
 
 void ArchiveIn::readAt(std::uint64_t offset, std::uint8_t* buffer, std::uint64_t length) {
-    std::lock_guard guard(lock_);
     while (length > 0) {
         if (offset >= total_) {
             throw Corrupted("read past end of archive");
@@ -128,14 +114,10 @@ void ArchiveIn::readAt(std::uint64_t offset, std::uint8_t* buffer, std::uint64_t
         const auto next = std::upper_bound(starts_.begin(), starts_.end(), offset);
         const auto index = static_cast<std::size_t>(next - starts_.begin()) - 1;
         const std::uint64_t end = next == starts_.end() ? total_ : *next;
-        const std::uint64_t k = std::min(end - offset, length);
+        const auto k = static_cast<std::size_t>(std::min(end - offset, length));
 
-        std::ifstream& stream = streamFor(index);
-        stream.clear();
-        stream.seekg(static_cast<std::streamoff>(offset - starts_[index] + baseOffset_));
-        stream.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(k));
-        const auto got = static_cast<std::uint64_t>(stream.gcount());
-        if (got < k) {
+        const std::shared_ptr<const VolumeFile> file = fileFor(index);
+        if (file->readAt(offset - starts_[index] + baseOffset_, buffer, k) < k) {
             throw Corrupted("short read");
         }
         offset += k;

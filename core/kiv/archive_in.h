@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "kiv/volume_file.h"
 
 namespace kiv {
 
@@ -21,7 +22,8 @@ class ArchiveIn {
     ArchiveIn(const ArchiveIn&) = delete;
     ArchiveIn& operator=(const ArchiveIn&) = delete;
 
-    // Exactly length bytes from the logical offset, or kiv::Corrupted.
+    // Exactly length bytes from the logical offset, or kiv::Corrupted. Reads from several threads
+    // run side by side.
     void readAt(std::uint64_t offset, std::uint8_t* buffer, std::uint64_t length);
 
     std::uint64_t total() const { return total_; }
@@ -34,16 +36,16 @@ class ArchiveIn {
   private:
     struct OpenFile {
         std::size_t index;
-        std::ifstream stream;
+        std::shared_ptr<const VolumeFile> file;
     };
-    std::ifstream& streamFor(std::size_t index);
-    static void openOrThrow(std::ifstream& stream, const std::filesystem::path& path);
+    // Kept open while a read uses it, even when other reads close it meanwhile.
+    std::shared_ptr<const VolumeFile> fileFor(std::size_t index);
 
     std::vector<std::filesystem::path> files_;
     std::vector<std::uint64_t> starts_;
     std::uint64_t total_ = 0;
     std::uint64_t baseOffset_ = 0;
-    std::list<OpenFile> open_;  // most recently used first
+    std::list<OpenFile> open_;  // most recently used first; under lock_
     std::mutex lock_;
 };
 

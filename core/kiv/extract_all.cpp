@@ -1,5 +1,5 @@
-// Whole-archive extraction: the calling thread reads stored blocks in order, pool workers verify,
-// open and decode them, one writer thread streams the bytes into the files in data order. A block
+// Whole-archive extraction: the calling thread hands out the blocks in order, pool workers read,
+// verify, open and decode them, one writer thread streams the bytes into the files in data order. A block
 // that lies wholly inside a large file is decoded by its worker straight into its place in the file
 // (the writer gave the file its size first), so the writer has nothing to copy for it.
 #include <algorithm>
@@ -151,10 +151,7 @@ class WholeExtraction {
                 if (!pipeline_.acquirePermit()) {
                     break;
                 }
-                std::vector<std::uint8_t> stored = storedBuffers_.take();
-                archive_.readStoredBlock(i, stored);
-                pool.submit(
-                    [this, i, block = std::move(stored)]() mutable { decodeBlockTask(i, std::move(block)); });
+                pool.submit([this, i] { decodeBlockTask(i); });
             }
         } catch (...) {
             pipeline_.fail(std::current_exception());
@@ -165,11 +162,14 @@ class WholeExtraction {
     }
 
   private:
-    void decodeBlockTask(std::uint64_t i, std::vector<std::uint8_t> stored) noexcept {
+    // Reading is the workers' too: one thread alone reads no faster than the rest decode.
+    void decodeBlockTask(std::uint64_t i) noexcept {
         if (pipeline_.failed()) {
             return;
         }
         try {
+            std::vector<std::uint8_t> stored = storedBuffers_.take();
+            archive_.readStoredBlock(i, stored);
             DecodedBlock block;
             block.placed = placements_.viewFor(blockStarts_[i], blockStarts_[i + 1] - blockStarts_[i]);
             if (block.placed) {

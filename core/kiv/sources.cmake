@@ -16,7 +16,8 @@ kiv_core_folder(kiv_container_reader kiv
   kiv/format.cpp
   kiv/hash.cpp
   kiv/reader.cpp
-  kiv/thread_pool.cpp)
+  kiv/thread_pool.cpp
+  kiv/volume_file.cpp)
 target_link_libraries(kiv_container_reader
   PUBLIC kiv_common Threads::Threads
   PRIVATE kiv::xxhash kiv::zstd kiv::lzma kiv::sodium)
