@@ -4,6 +4,7 @@
 // (the writer gave the file its size first), so the writer has nothing to copy for it.
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -145,6 +146,9 @@ class WholeExtraction {
         // writing the one before it overlap: the writer thread only writes.
         std::thread hasher([this] { orderedHasher(); });
         std::thread writer([this] { orderedFileWriter(); });
+        // Blocks are handed out only once the first file is open, so that the first workers can
+        // decode theirs into place too instead of into buffers that the pools then keep.
+        writerStarted_.get_future().wait();
         try {
             const std::uint64_t count = archive_.directory.blocks.size();
             for (std::uint64_t i = 0; i < count; ++i) {
@@ -168,10 +172,15 @@ class WholeExtraction {
             return;
         }
         try {
-            std::vector<std::uint8_t> stored = storedBuffers_.take();
-            archive_.readStoredBlock(i, stored);
             DecodedBlock block;
             block.placed = placements_.viewFor(blockStarts_[i], blockStarts_[i + 1] - blockStarts_[i]);
+            if (block.placed && archive_.storedAsRaw(i)) {
+                archive_.readRawBlockInto(i, block.placed->bytes());
+                pipeline_.finished(i, std::move(block));
+                return;
+            }
+            std::vector<std::uint8_t> stored = storedBuffers_.take();
+            archive_.readStoredBlock(i, stored);
             if (block.placed) {
                 archive_.decodeBlockInto(i, stored, block.placed->bytes());
             } else {
@@ -256,6 +265,7 @@ class WholeExtraction {
             };
             std::uint64_t done = 0;
             openNextEarly();
+            signalStarted();
             for (std::uint64_t next = 0;; ++next) {
                 if (next == count) {
                     if (!cursor.exhausted() || out) {
@@ -305,6 +315,15 @@ class WholeExtraction {
             }
         } catch (...) {
             pipeline_.fail(std::current_exception());
+            signalStarted();
+        }
+    }
+
+    // Once only: the writer may fail before or after it has started.
+    void signalStarted() {
+        if (!writerStartSignalled_) {
+            writerStartSignalled_ = true;
+            writerStarted_.set_value();
         }
     }
 
@@ -322,6 +341,8 @@ class WholeExtraction {
     // blockStarts_[i]: the data position of block i's first raw byte; one more at the end.
     std::vector<std::uint64_t> blockStarts_;
     PlacementBoard placements_;
+    std::promise<void> writerStarted_;
+    bool writerStartSignalled_ = false;  // the writer thread's own
     Pipeline<DecodedBlock> pipeline_;
 };
 

@@ -34,6 +34,21 @@ void Reader::Impl::readStoredBlock(std::uint64_t i, std::vector<std::uint8_t>& s
     input.readAt(directory.blockOffsets[i], stored.data(), stored.size());
 }
 
+bool Reader::Impl::storedAsRaw(std::uint64_t i) const {
+    const format::BlockRecord& record = directory.blocks[i];
+    return !info.encrypted && record.codec == format::kCodecStore && record.storedSize == record.rawSize;
+}
+
+void Reader::Impl::readRawBlockInto(std::uint64_t i, std::span<std::uint8_t> raw) {
+    if (raw.size() != directory.blocks[i].storedSize) {
+        throw Corrupted("stored block size mismatch");
+    }
+    input.readAt(directory.blockOffsets[i], raw.data(), raw.size());
+    if (xxh3(raw) != directory.blocks[i].hash) {
+        throw Corrupted("block checksum mismatch");
+    }
+}
+
 std::span<const std::uint8_t> Reader::Impl::checkedPayload(std::uint64_t i, std::vector<std::uint8_t>& stored,
                                                            std::vector<std::uint8_t>& opened) const {
     if (xxh3(stored) != directory.blocks[i].hash) {

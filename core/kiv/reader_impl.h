@@ -30,6 +30,11 @@ struct Reader::Impl {
     // The same into raw, which holds exactly the block's raw size (its place in an output file).
     void decodeBlockInto(std::uint64_t i, std::vector<std::uint8_t>& stored,
                          std::span<std::uint8_t> raw) const;
+    // Whether block i's stored bytes are its raw bytes: stored, in an archive without encryption.
+    bool storedAsRaw(std::uint64_t i) const;
+    // For such a block: reads it straight into raw, which holds exactly its size, and checks it
+    // (kiv::Corrupted as decodeBlock), so no buffer of its own is in flight.
+    void readRawBlockInto(std::uint64_t i, std::span<std::uint8_t> raw);
     // The stored bytes of block i once their hash is checked, opened into opened when the archive
     // is encrypted: what the block's codec decodes.
     std::span<const std::uint8_t> checkedPayload(std::uint64_t i, std::vector<std::uint8_t>& stored,
