@@ -86,25 +86,32 @@ INSTANTIATE_TEST_SUITE_P(Modes, RoundTrip,
 
 // Large files are decoded straight into their place by the workers: one that starts the data, one
 // between small files starting inside a block, one that ends the data exactly at a block's end.
-TEST(Extract, LargeFilesComeBackWholeWithAnyThreadCountAndCodec) {
+TEST(Extract, LargeFilesComeBackWholeWithAnyThreadCountCodecAndSealing) {
     test::TempDir dir;
     test::writeFile(dir / "src" / "in" / "a.bin", test::randomBytes(40 * 65536 + 17, 5));
     test::writeFile(dir / "src" / "in" / "b.txt", std::string("between"));
     test::writeFile(dir / "src" / "in" / "c.txt", test::textBytes(30 * 65536 + 999));
     test::writeFile(dir / "src" / "in" / "d.bin", test::randomBytes(1000, 6));
     test::writeFile(dir / "src" / "in" / "e.bin", test::randomBytes(2 * 65536 - 17 - 7 - 999 - 1000, 7));
-    for (const std::uint8_t codec : {0, 1}) {
-        WriteOptions options;
-        options.codec = codec;
-        options.blockSize = 65536;
-        const auto archive = dir / ("c" + std::to_string(codec) + ".kiv");
-        create(archive, {dir / "src" / "in"}, options, {});
-        for (const std::uint32_t threads : {1u, 3u, 8u}) {
-            ReadOptions read;
-            read.threads = threads;
-            const auto out = dir / ("out" + std::to_string(codec) + "-" + std::to_string(threads));
-            Reader(archive, read).extractAll(out, {});
-            EXPECT_EQ(test::snapshot(out), test::snapshot(dir / "src")) << int(codec) << " " << threads;
+    // Stored blocks of an unencrypted archive are read straight into place; sealed ones are opened
+    // first, so both kinds of archive are covered.
+    for (const std::string password : {"", "pw"}) {
+        for (const std::uint8_t codec : {0, 1}) {
+            WriteOptions options;
+            options.codec = codec;
+            options.blockSize = 65536;
+            options.password = password;
+            const std::string label = std::to_string(codec) + (password.empty() ? "" : "-sealed");
+            const auto archive = dir / ("c" + label + ".kiv");
+            create(archive, {dir / "src" / "in"}, options, {});
+            for (const std::uint32_t threads : {1u, 3u, 8u}) {
+                ReadOptions read;
+                read.threads = threads;
+                read.password = password;
+                const auto out = dir / ("out" + label + "-" + std::to_string(threads));
+                Reader(archive, read).extractAll(out, {});
+                EXPECT_EQ(test::snapshot(out), test::snapshot(dir / "src")) << label << " " << threads;
+            }
         }
     }
 }
