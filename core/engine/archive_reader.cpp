@@ -102,8 +102,10 @@ bool ArchiveReader::tryOpen(const fs::path& archive, const FormatInfo& format) {
         handler->Close();
     }
     errors->rethrowIfAny();
-    if (result == kOk && !callback->missingPart().empty()) {
+    if (result == kOk && &format == library().findFormat("zip") && !callback->missingPart().empty()) {
         // The engine lists such a set all the same; its files would come out short or not at all.
+        // Only zip's handler asks for exactly the parts its end record counts: others may ask for
+        // one past the last volume to find where a set ends, which is no fault of the set.
         handler->Close();
         throw KivError("a part of the split archive is missing: " + callback->missingPart());
     }

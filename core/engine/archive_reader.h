@@ -19,8 +19,8 @@ class ArchiveReader : public ArchiveHandler {
     // Opens and lists the archive, the volumes of a split one together when named by its first; throws
     // engine::Error when the engine cannot open it (a message with "password" when the names are encrypted
     // and the password is missing or wrong), and kiv::KivError "cannot open: " when the file cannot be read
-    // or "a part of the split archive is missing: " + name when the engine asked for a file that is not
-    // there.
+    // or "a part of the split archive is missing: " + name when the zip handler asked for a part that is
+    // not there.
     ArchiveReader(const Library& library, const std::filesystem::path& archive, Format format,
                   std::string password);
     ~ArchiveReader();
