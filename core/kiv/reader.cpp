@@ -40,20 +40,19 @@ bool Reader::Impl::storedAsRaw(std::uint64_t i) const {
 }
 
 void Reader::Impl::readRawBlockInto(std::uint64_t i, std::span<std::uint8_t> raw) {
-    if (raw.size() != directory.blocks[i].storedSize) {
-        throw Corrupted("stored block size mismatch");
-    }
     input.readAt(directory.blockOffsets[i], raw.data(), raw.size());
-    if (xxh3(raw) != directory.blocks[i].hash) {
+    checkStoredHash(i, raw);
+}
+
+void Reader::Impl::checkStoredHash(std::uint64_t i, std::span<const std::uint8_t> stored) const {
+    if (xxh3(stored) != directory.blocks[i].hash) {
         throw Corrupted("block checksum mismatch");
     }
 }
 
 std::span<const std::uint8_t> Reader::Impl::checkedPayload(std::uint64_t i, std::vector<std::uint8_t>& stored,
                                                            std::vector<std::uint8_t>& opened) const {
-    if (xxh3(stored) != directory.blocks[i].hash) {
-        throw Corrupted("block checksum mismatch");
-    }
+    checkStoredHash(i, stored);
     if (!info.encrypted) {
         return stored;
     }
