@@ -9,8 +9,8 @@
 
 #include "common/errors.h"
 #include "common/system_library.h"
+#include "common/unique_handle.h"
 #include "resume_rules.h"
-#include "unique_handle.h"
 
 namespace kiv::stub {
 namespace {
@@ -53,27 +53,12 @@ class WinHttp {
     SystemLibrary library_;
 };
 
-// One WinHTTP handle, closed once.
-class InternetHandle {
-  public:
-    InternetHandle(const WinHttp& api, HINTERNET handle) : api_(&api), handle_(handle) {}
-    ~InternetHandle() { reset(); }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-
-    void reset(HINTERNET handle = nullptr) {
-        if (handle_ != nullptr) {
-            api_->closeHandle(handle_);
-        }
-        handle_ = handle;
-    }
-    HINTERNET get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-  private:
-    const WinHttp* api_;
-    HINTERNET handle_;
+// Closes a WinHTTP handle through the function taken from the library.
+struct InternetHandleCloser {
+    decltype(&WinHttpCloseHandle) close = nullptr;
+    void operator()(HINTERNET handle) const noexcept { close(handle); }
 };
+using InternetHandle = UniqueHandle<HINTERNET, InternetHandleCloser>;
 
 struct UrlParts {
     INTERNET_SCHEME scheme = INTERNET_SCHEME_HTTP;
@@ -143,8 +128,8 @@ std::uint64_t contentLength(const WinHttp& api, HINTERNET request) {
     return value;
 }
 
-UniqueHandle openDownloadFile(const std::filesystem::path& file, bool append) {
-    UniqueHandle handle(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+KernelHandle openDownloadFile(const std::filesystem::path& file, bool append) {
+    KernelHandle handle(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle) {
         throw KivError("cannot write download file");
@@ -182,16 +167,18 @@ void downloadArchive(const std::wstring& url, const std::filesystem::path& file,
         return;
     }
     // Declared in this order so that the request closes first, then the connection, then the session.
-    InternetHandle session(api, api.open(L"KivrelSFX/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    const InternetHandleCloser closer{api.closeHandle};
+    InternetHandle session(api.open(L"KivrelSFX/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                    WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0),
+                           closer);
     if (!session) {
         throw KivError("WinHTTP init failed");
     }
-    InternetHandle connection(api, api.connect(session.get(), parts.host.c_str(), parts.port, 0));
+    InternetHandle connection(api.connect(session.get(), parts.host.c_str(), parts.port, 0), closer);
     if (!connection) {
         throw KivError("cannot connect to server");
     }
-    InternetHandle request(api, nullptr);
+    InternetHandle request(nullptr, closer);
     DWORD status = 0;
     DownloadAnswer answer = DownloadAnswer::kFail;
     while (true) {
@@ -233,7 +220,7 @@ void downloadArchive(const std::wstring& url, const std::filesystem::path& file,
     }
     const std::uint64_t length = contentLength(api, request.get());
     const std::uint64_t total = expected != 0 ? expected : length != 0 ? existing + length : 0;
-    UniqueHandle out = openDownloadFile(file, append);
+    KernelHandle out = openDownloadFile(file, append);
     std::vector<char> buffer(kBufferSize);
     std::uint64_t count = existing;
     while (true) {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
+#include "common/unique_handle.h"
 #include "setup_command.h"
-#include "unique_handle.h"
 
 namespace kiv::stub {
 
@@ -18,8 +18,8 @@ void runSetupCommand(const std::filesystem::path& folder, std::wstring_view setu
                         folder.c_str(), &startup, &process)) {
         return;
     }
-    const UniqueHandle processHandle(process.hProcess);
-    const UniqueHandle threadHandle(process.hThread);
+    const KernelHandle processHandle(process.hProcess);
+    const KernelHandle threadHandle(process.hThread);
     WaitForSingleObject(processHandle.get(), kWaitMs);
 }
 

@@ -5,15 +5,15 @@
 #include <exception>
 
 #include "command_line.h"
+#include "common/unique_handle.h"
 #include "install_engine.h"
 #include "installer_text.h"
-#include "unique_handle.h"
 
 namespace kiv::stub {
 
 void writeSilentErrorLog(std::string_view text) {
     const std::wstring path = expandEnvironment(L"%TEMP%\\kiv-sfx-error.log");
-    const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         return;

@@ -3,52 +3,23 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "common/unique_handle.h"
 
 namespace kivshell {
 
-template <typename Handle, auto Free>
-class UniqueHandle {
-  public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) noexcept : handle_(handle) {}
-    ~UniqueHandle() { reset(); }
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) {
-            reset(std::exchange(other.handle_, nullptr));
-        }
-        return *this;
-    }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-
-    void reset(Handle handle = nullptr) noexcept {
-        if (handle_ != nullptr) {
-            Free(handle_);
-        }
-        handle_ = handle;
-    }
-    Handle get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != nullptr; }
-
-  private:
-    Handle handle_ = nullptr;
+struct GdiObjectDeleter {
+    void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
+};
+struct DeviceContextDeleter {
+    void operator()(HDC context) const noexcept { DeleteDC(context); }
+};
+struct IconDestroyer {
+    void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
 };
 
-inline void deleteGdiObject(HGDIOBJ object) noexcept {
-    DeleteObject(object);
-}
-inline void deleteDeviceContext(HDC context) noexcept {
-    DeleteDC(context);
-}
-inline void destroyIcon(HICON icon) noexcept {
-    DestroyIcon(icon);
-}
-
-using BitmapHandle = UniqueHandle<HBITMAP, deleteGdiObject>;
-using MemoryDc = UniqueHandle<HDC, deleteDeviceContext>;
-using IconHandle = UniqueHandle<HICON, destroyIcon>;
+using BitmapHandle = kiv::UniqueHandle<HBITMAP, GdiObjectDeleter>;
+using MemoryDc = kiv::UniqueHandle<HDC, DeviceContextDeleter>;
+using IconHandle = kiv::UniqueHandle<HICON, IconDestroyer>;
 
 // Selects an object into a device context for a scope, then puts the previous one back.
 class ScopedSelection {

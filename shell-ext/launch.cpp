@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/unique_handle.h"
 #include "module_path.h"
 
 namespace kivshell {
@@ -31,8 +32,9 @@ void launchGui(const std::wstring& arguments) {
     PROCESS_INFORMATION process = {};
     if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        // Nothing waits for the program: both handles go at once.
+        const kiv::KernelHandle thread(process.hThread);
+        const kiv::KernelHandle started(process.hProcess);
     }
 }
 

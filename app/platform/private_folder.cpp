@@ -7,8 +7,9 @@
 // After windows.h, which it needs.
 #include <sddl.h>
 
-#include <memory>
 #include <vector>
+
+#include "common/unique_handle.h"
 #else
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -22,35 +23,27 @@ namespace kivrel {
 
 namespace {
 
-struct LocalFreeDeleter {
-    void operator()(void* memory) const { LocalFree(memory); }
-};
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-
 // "D:P(A;OICI;FA;;;<user SID>)": a protected list (nothing inherited from the temporary folder)
 // with one entry, full access for the user, inherited by everything created inside.
 std::wstring ownerOnlyDescriptor() {
-    HANDLE rawToken = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken)) {
+    kiv::KernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.receive())) {
         return {};
     }
-    const std::unique_ptr<void, HandleCloser> token(rawToken);
     DWORD length = 0;
-    GetTokenInformation(rawToken, TokenUser, nullptr, 0, &length);
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &length);
     if (length == 0) {
         return {};
     }
     std::vector<unsigned char> buffer(length);
-    if (!GetTokenInformation(rawToken, TokenUser, buffer.data(), length, &length)) {
+    if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), length, &length)) {
         return {};
     }
     LPWSTR rawSid = nullptr;
     if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &rawSid)) {
         return {};
     }
-    const std::unique_ptr<void, LocalFreeDeleter> sid(rawSid);
+    const kiv::LocalMemory sid(rawSid);
     return L"D:P(A;OICI;FA;;;" + std::wstring(rawSid) + L")";
 }
 
@@ -66,7 +59,7 @@ bool createPrivateFolder(const QString& path) {
                                                               nullptr)) {
         return false;
     }
-    const std::unique_ptr<void, LocalFreeDeleter> sd(rawSd);
+    const kiv::LocalMemory sd(rawSd);
     SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), rawSd, FALSE};
     const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
     // Fails with ERROR_ALREADY_EXISTS for anything already there, so nothing planted is taken.

@@ -22,6 +22,7 @@ set(KIV_COMMON_PUBLIC_HEADERS
   common/replacement_file.h
   common/split_zip.h
   common/system_library.h
+  common/unique_handle.h
   common/utf8.h
   common/volume_names.h
   common/windows_com_object.h)

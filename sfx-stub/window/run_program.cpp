@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "unique_handle.h"
+#include "common/unique_handle.h"
 
 namespace kiv::stub {
 
@@ -16,8 +16,8 @@ void runInstalledProgram(const std::wstring& folder, const std::wstring& run) {
     PROCESS_INFORMATION started = {};
     if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                        &startup, &started)) {
-        UniqueHandle process(started.hProcess);
-        UniqueHandle thread(started.hThread);
+        KernelHandle process(started.hProcess);
+        KernelHandle thread(started.hThread);
     }
 }
 
