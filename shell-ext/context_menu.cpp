@@ -1,6 +1,8 @@
 #include "context_menu.h"
 
 #include "com_boundary.h"
+#include "common/shell_contract.h"
+#include "contract_text.h"
 #include "drop_paths.h"
 #include "launch.h"
 #include "menu_bitmap.h"
@@ -15,7 +17,7 @@ namespace {
 
 // The desktop program's own verb for every file; while it exists Explorer shows the program's verbs
 // and the extension stays out of the menu.
-constexpr wchar_t kStaticVerbKey[] = L"*\\shell\\Kivrel.Compress";
+constexpr auto kStaticVerbKey = join(L"*\\shell\\", kiv::shell_contract::kCompressVerb);
 
 HRESULT itemsAdded(unsigned count) {
     return MAKE_HRESULT(SEVERITY_SUCCESS, 0, count);
@@ -102,7 +104,7 @@ STDMETHODIMP KivContextMenu::QueryContextMenu(HMENU menu, UINT indexMenu, UINT i
         return itemsAdded(0);
     }
     RegistryKey staticVerb;
-    if (staticVerb.open(HKEY_CLASSES_ROOT, kStaticVerbKey)) {
+    if (staticVerb.open(HKEY_CLASSES_ROOT, kStaticVerbKey.data())) {
         return itemsAdded(0);
     }
     return comBoundary([&] { return queryContextMenu(menu, indexMenu, idCmdFirst); });

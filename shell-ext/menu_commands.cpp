@@ -3,14 +3,12 @@
 #include <array>
 #include <cwctype>
 
+#include "common/shell_contract.h"
+#include "contract_text.h"
+
 namespace kivshell {
 
 namespace {
-
-// The desktop program's associable extensions, in its order.
-constexpr std::array<std::wstring_view, 13> kArchiveExtensions = {L".kiv", L".zip", L".7z", L".rar", L".tar",
-                                                                  L".gz",  L".bz2", L".xz", L".iso", L".cab",
-                                                                  L".wim", L".001", L".alz"};
 
 // A '&' in a menu text marks the next character as the item's access key; a file name's own '&'
 // must show as itself.
@@ -24,6 +22,11 @@ std::wstring menuLiteral(std::wstring_view text) {
         out += c;
     }
     return out;
+}
+
+// An option of the desktop program followed by the quoted paths.
+std::wstring withPaths(std::string_view option, const std::vector<std::wstring>& paths) {
+    return widen(option) + L' ' + quotePaths(paths);
 }
 
 std::wstring quotedName(std::wstring_view stem, std::wstring_view suffix) {
@@ -41,12 +44,12 @@ bool isArchiveExtension(std::wstring_view path) {
     if (dot == std::wstring_view::npos) {
         return false;
     }
-    std::wstring extension(path.substr(dot));
+    std::wstring extension(path.substr(dot + 1));
     for (wchar_t& c : extension) {
         c = static_cast<wchar_t>(std::towlower(c));
     }
-    for (const std::wstring_view known : kArchiveExtensions) {
-        if (extension == known) {
+    for (const std::string_view known : kiv::shell_contract::kArchiveExtensions) {
+        if (equalsAscii(extension, known)) {
             return true;
         }
     }
@@ -115,15 +118,15 @@ std::wstring commandArguments(MenuCommand command, const std::vector<std::wstrin
         case MenuCommand::Open:
             return quoteArgument(paths.front());
         case MenuCommand::ExtractHere:
-            return L"--extract-here " + quotePaths(paths);
+            return withPaths(kiv::shell_contract::kExtractHereOption, paths);
         case MenuCommand::ExtractToFolder:
-            return L"--extract-to-folder " + quotePaths(paths);
+            return withPaths(kiv::shell_contract::kExtractToFolderOption, paths);
         case MenuCommand::QuickKiv:
-            return L"--quick-kiv " + quotePaths(paths);
+            return withPaths(kiv::shell_contract::kQuickKivOption, paths);
         case MenuCommand::QuickZip:
-            return L"--quick-zip " + quotePaths(paths);
+            return withPaths(kiv::shell_contract::kQuickZipOption, paths);
         case MenuCommand::Compress:
-            return L"--compress " + quotePaths(paths);
+            return withPaths(kiv::shell_contract::kCompressOption, paths);
     }
     return {};
 }

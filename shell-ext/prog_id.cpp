@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "common/shell_contract.h"
+#include "contract_text.h"
+
 namespace kivshell {
 
 namespace {
 
 // ProgIDs are short; a longer value cannot be ours.
 constexpr DWORD kProgIdBufferBytes = 256;
-constexpr std::wstring_view kOurPrefix = L"Kivrel.";
 
 }  // namespace
 
@@ -26,7 +28,7 @@ bool hasKivProgId(std::wstring_view path) {
         ERROR_SUCCESS) {
         return false;
     }
-    return std::wstring_view(value).starts_with(kOurPrefix);
+    return startsWithAscii(value, kiv::shell_contract::kProgIdPrefix);
 }
 
 }  // namespace kivshell

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "com_boundary.h"
+#include "common/shell_contract.h"
+#include "contract_text.h"
 #include "module_path.h"
 #include "module_state.h"
 #include "registry_key.h"
@@ -15,27 +17,16 @@ namespace kivshell {
 
 namespace {
 
-// Joins literals at compile time, so that the key names need no memory when they are used.
-template <std::size_t... N>
-constexpr auto join(const wchar_t (&... parts)[N]) {
-    std::array<wchar_t, (N + ...) - sizeof...(N) + 1> out = {};
-    std::size_t at = 0;
-    const auto append = [&](const wchar_t* part, std::size_t size) {
-        for (std::size_t i = 0; i + 1 < size; ++i) {
-            out[at++] = part[i];
-        }
-    };
-    (append(parts, N), ...);
-    return out;
-}
+using kiv::shell_contract::kContextMenuHandler;
 
 constexpr wchar_t kDescription[] = L"Kivrel Shell Extension";
 constexpr auto kClassKey = join(L"Software\\Classes\\CLSID\\", kKivContextMenuClsidText);
 constexpr auto kServerKey =
     join(L"Software\\Classes\\CLSID\\", kKivContextMenuClsidText, L"\\InprocServer32");
-constexpr auto kFileHandlerKey = join(L"Software\\Classes\\*\\shellex\\ContextMenuHandlers\\", L"Kivrel");
+constexpr auto kFileHandlerKey =
+    join(L"Software\\Classes\\*\\shellex\\ContextMenuHandlers\\", kContextMenuHandler);
 constexpr auto kFolderHandlerKey =
-    join(L"Software\\Classes\\Directory\\shellex\\ContextMenuHandlers\\", L"Kivrel");
+    join(L"Software\\Classes\\Directory\\shellex\\ContextMenuHandlers\\", kContextMenuHandler);
 constexpr wchar_t kApprovedKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
 

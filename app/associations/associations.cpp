@@ -7,6 +7,7 @@
 #include <array>
 
 #include "artwork/type_icon.h"
+#include "common/shell_contract.h"
 #include "platform/registry_key.h"
 
 namespace kivrel {
@@ -24,15 +25,17 @@ struct Verb {
     const char* option;
 };
 
+namespace contract = kiv::shell_contract;
+
 constexpr std::array<Verb, 2> kArchiveVerbs{{
-    {"Kivrel.ExtractHere", "여기에 압축 풀기 (키브렌)", "--extract-here"},
-    {"Kivrel.ExtractTo", "폴더를 만들어 압축 풀기 (키브렌)", "--extract-to-folder"},
+    {contract::kExtractHereVerb, "여기에 압축 풀기 (키브렌)", contract::kExtractHereOption},
+    {contract::kExtractToVerb, "폴더를 만들어 압축 풀기 (키브렌)", contract::kExtractToFolderOption},
 }};
 
 constexpr std::array<Verb, 3> kItemVerbs{{
-    {"Kivrel.Compress", "키브렌으로 압축하기...", "--compress"},
-    {"Kivrel.QuickKiv", "kiv로 바로 압축", "--quick-kiv"},
-    {"Kivrel.QuickZip", "zip으로 바로 압축", "--quick-zip"},
+    {contract::kCompressVerb, "키브렌으로 압축하기...", contract::kCompressOption},
+    {contract::kQuickKivVerb, "kiv로 바로 압축", contract::kQuickKivOption},
+    {contract::kQuickZipVerb, "zip으로 바로 압축", contract::kQuickZipOption},
 }};
 
 const std::array<QString, 2> kItemBases{QStringLiteral("*"), QStringLiteral("Directory")};
@@ -42,7 +45,7 @@ QString classesKey(const QString& relative) {
 }
 
 QString progId(const QString& ext) {
-    return QStringLiteral("Kivrel.") + ext.toLower();
+    return QLatin1String(contract::kProgIdPrefix) + ext.toLower();
 }
 
 QString description(const QString& ext) {
@@ -100,11 +103,12 @@ void registerExtension(const QString& ext, bool setDefault, const QString& progr
 }  // namespace
 
 const QStringList& associableExtensions() {
-    static const QStringList extensions{QStringLiteral("kiv"), QStringLiteral("zip"), QStringLiteral("7z"),
-                                        QStringLiteral("rar"), QStringLiteral("tar"), QStringLiteral("gz"),
-                                        QStringLiteral("bz2"), QStringLiteral("xz"),  QStringLiteral("iso"),
-                                        QStringLiteral("cab"), QStringLiteral("wim"), QStringLiteral("001"),
-                                        QStringLiteral("alz")};
+    static const QStringList extensions = [] {
+        QStringList list;
+        for (const std::string_view ext : contract::kArchiveExtensions)
+            list << QString::fromLatin1(ext.data(), static_cast<qsizetype>(ext.size()));
+        return list;
+    }();
     return extensions;
 }
 
@@ -171,7 +175,8 @@ bool registerShellExtension(bool install) {
 }
 
 bool isShellExtensionRegistered() {
-    const RegistryKey handler(classesKey(QStringLiteral("*\\shellex\\ContextMenuHandlers\\Kivrel")));
+    const RegistryKey handler(classesKey(QStringLiteral("*\\shellex\\ContextMenuHandlers\\") +
+                                         QLatin1String(contract::kContextMenuHandler)));
     return !handler.string(QStringLiteral(".")).isEmpty();
 }
 

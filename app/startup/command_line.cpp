@@ -3,6 +3,7 @@
 #include <array>
 
 #include "associations/associations.h"
+#include "common/shell_contract.h"
 
 namespace kivrel {
 
@@ -18,11 +19,11 @@ struct Option {
 // Tested in this order; the first that matches decides.
 constexpr std::array<Option, 8> kOptions{{
     {"--export-icon", StartupMode::ExportIcon, 3, false},
-    {"--extract-here", StartupMode::ExtractHere, 3, true},
-    {"--extract-to-folder", StartupMode::ExtractToFolder, 3, true},
-    {"--quick-kiv", StartupMode::QuickKiv, 3, true},
-    {"--quick-zip", StartupMode::QuickZip, 3, true},
-    {"--compress", StartupMode::Compress, 3, true},
+    {kiv::shell_contract::kExtractHereOption, StartupMode::ExtractHere, 3, true},
+    {kiv::shell_contract::kExtractToFolderOption, StartupMode::ExtractToFolder, 3, true},
+    {kiv::shell_contract::kQuickKivOption, StartupMode::QuickKiv, 3, true},
+    {kiv::shell_contract::kQuickZipOption, StartupMode::QuickZip, 3, true},
+    {kiv::shell_contract::kCompressOption, StartupMode::Compress, 3, true},
     {"--register-assoc", StartupMode::RegisterAssociations, 3, false},
     {"--unregister-assoc", StartupMode::UnregisterAssociations, 2, false},
 }};

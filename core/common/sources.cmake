@@ -20,6 +20,7 @@ set(KIV_COMMON_PUBLIC_HEADERS
   common/program_file.h
   common/progress.h
   common/replacement_file.h
+  common/shell_contract.h
   common/split_zip.h
   common/system_library.h
   common/unique_handle.h
