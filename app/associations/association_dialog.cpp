@@ -1,35 +1,27 @@
-// The association dialog of the main window: which archive extensions the program opens, whether it
-// becomes their default program, and whether the Explorer context-menu extension is registered; or
-// every association removed at once. The registry work is all in associations.h.
+#include "associations/association_dialog.h"
+
 #include <QCheckBox>
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QList>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "appearance/default_button.h"
 #include "artwork/type_icon.h"
 #include "associations/associations.h"
-#include "window/main_window.h"
 
 namespace {
 
-constexpr int kApplied = QDialog::Accepted;
-constexpr int kRemoveAll = 2;
 constexpr int kBoxesPerRow = 4;
 
 }  // namespace
 
-void MainWindow::showAssociationDialog() {
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("압축 파일 연결"));
-    dialog.setMinimumWidth(480);
-    auto* layout = new QVBoxLayout(&dialog);
+AssociationDialog::AssociationDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("압축 파일 연결"));
+    setMinimumWidth(480);
+    auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
 
     auto* intro =
@@ -42,7 +34,6 @@ void MainWindow::showAssociationDialog() {
     grid->setHorizontalSpacing(18);
     grid->setVerticalSpacing(8);
     const QStringList& extensions = kivrel::associableExtensions();
-    QList<QCheckBox*> extensionBoxes;
     for (int i = 0; i < extensions.size(); ++i) {
         auto* box = new QCheckBox(QLatin1Char('.') + extensions[i]);
         box->setIcon(QIcon(kivrel::typeIconPixmap(32, extensions[i])));
@@ -57,10 +48,10 @@ void MainWindow::showAssociationDialog() {
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
 
-    auto* defaultBox = new QCheckBox(tr("더블클릭하면 키브렌으로 바로 열기 (기본 프로그램 지정)"));
+    defaultBox = new QCheckBox(tr("더블클릭하면 키브렌으로 바로 열기 (기본 프로그램 지정)"));
     defaultBox->setChecked(true);
     layout->addWidget(defaultBox);
-    auto* menuBox = new QCheckBox(tr("탐색기 우클릭 메뉴 (풀기 · 압축하기)"));
+    menuBox = new QCheckBox(tr("탐색기 우클릭 메뉴 (풀기 · 압축하기)"));
     menuBox->setChecked(kivrel::isShellExtensionRegistered());
     layout->addWidget(menuBox);
 
@@ -71,22 +62,25 @@ void MainWindow::showAssociationDialog() {
     kivrel::makeDefaultButton(apply);
     QPushButton* removeAll = buttons->addButton(tr("연결 모두 해제"), QDialogButtonBox::ResetRole);
     buttons->addButton(QDialogButtonBox::Cancel)->setText(tr("취소"));
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(removeAll, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(kRemoveAll); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(apply, &QPushButton::clicked, this, &QDialog::accept);
+    connect(removeAll, &QPushButton::clicked, this, [this] { done(kRemoveAll); });
+}
 
-    const int result = dialog.exec();
-    if (result == kApplied) {
-        QStringList chosen;
-        for (int i = 0; i < extensionBoxes.size(); ++i) {
-            if (extensionBoxes[i]->isChecked())
-                chosen.append(extensions[i]);
-        }
-        kivrel::registerAssociations(chosen, defaultBox->isChecked());
-        kivrel::registerShellExtension(menuBox->isChecked());
-        statusBar()->showMessage(tr("파일 연결 적용됨 (%1개 형식)").arg(chosen.size()), 4000);
-    } else if (result == kRemoveAll) {
-        kivrel::unregisterAssociations();
-        statusBar()->showMessage(tr("파일 연결이 모두 해제되었습니다"), 4000);
+QStringList AssociationDialog::chosenExtensions() const {
+    const QStringList& extensions = kivrel::associableExtensions();
+    QStringList chosen;
+    for (int i = 0; i < extensionBoxes.size(); ++i) {
+        if (extensionBoxes[i]->isChecked())
+            chosen.append(extensions[i]);
     }
+    return chosen;
+}
+
+bool AssociationDialog::makeDefault() const {
+    return defaultBox->isChecked();
+}
+
+bool AssociationDialog::contextMenu() const {
+    return menuBox->isChecked();
 }

@@ -1,5 +1,6 @@
 list(APPEND KIVREL_APP_SOURCES
   window/archive_commands.cpp
+  window/association_command.cpp
   window/compress_command.cpp
   window/drop_overlay.cpp
   window/drop_target.cpp
@@ -14,6 +15,7 @@ list(APPEND KIVREL_APP_SOURCES
   window/format_size.cpp
   window/main_window.cpp
   window/open_archive.cpp
+  window/preferences_command.cpp
   window/scan_command.cpp
   resources/icons/operations_icons.qrc
   resources/icons/window_icons.qrc)

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ko">
 <context>
-    <name>MainWindow</name>
+    <name>AssociationDialog</name>
     <message>
         <source>압축 파일 연결</source>
         <translation>Archive File Associations</translation>
@@ -27,6 +27,13 @@
         <source>연결 모두 해제</source>
         <translation>Remove All Associations</translation>
     </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>파일 연결 적용됨 (%1개 형식)</source>
         <translation>File associations applied (%1 formats)</translation>

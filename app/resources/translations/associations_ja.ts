@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="ko">
 <context>
-    <name>MainWindow</name>
+    <name>AssociationDialog</name>
     <message>
         <source>압축 파일 연결</source>
         <translation>圧縮ファイルの関連付け</translation>
@@ -27,6 +27,13 @@
         <source>연결 모두 해제</source>
         <translation>関連付けをすべて解除</translation>
     </message>
+    <message>
+        <source>취소</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>파일 연결 적용됨 (%1개 형식)</source>
         <translation>ファイルの関連付けを適用しました (%1 形式)</translation>

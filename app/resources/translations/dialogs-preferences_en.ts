@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ko_KR">
 <context>
-    <name>MainWindow</name>
+    <name>PreferencesDialog</name>
     <message>
         <source>환경설정</source>
         <translation>Preferences</translation>
@@ -51,6 +51,9 @@
         <source>취소</source>
         <translation>Cancel</translation>
     </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>언어 변경은 키브렌을 다시 시작하면 적용됩니다.</source>
         <translation>Language change takes effect after restarting Kivrel.</translation>

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="ko_KR">
 <context>
-    <name>MainWindow</name>
+    <name>PreferencesDialog</name>
     <message>
         <source>환경설정</source>
         <translation>環境設定</translation>
@@ -51,6 +51,9 @@
         <source>취소</source>
         <translation>キャンセル</translation>
     </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>언어 변경은 키브렌을 다시 시작하면 적용됩니다.</source>
         <translation>言語の変更は Kivrel の再起動後に反映されます。</translation>
