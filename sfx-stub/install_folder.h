@@ -4,11 +4,11 @@
 
 #include <string_view>
 
+#include "sfx/installer_paths.h"
+
 namespace kiv::stub {
 
-// "X:\..." or "X:/..." with a drive letter, or a UNC or device path ("\\server\share\...",
-// "\\?\..."). A root-relative "\folder" or a drive-relative "C:folder" is not absolute.
-bool isAbsoluteWindowsPath(std::wstring_view path);
+using kiv::isAbsoluteWindowsPath;
 
 // kiv::KivError "install folder is empty" or "install folder is not an absolute path: " + folder.
 void requireAbsoluteInstallFolder(std::wstring_view folder);

@@ -21,6 +21,7 @@
 #include "any/reader.h"
 #include "common/errors.h"
 #include "platform/native_path.h"
+#include "sfx/installer_settings.h"
 
 namespace {
 
@@ -219,6 +220,13 @@ void SfxDialog::accept() {
         problem = tr("다운로드 주소를 입력하세요.");
     } else if (outputEdit->text().trimmed().isEmpty()) {
         problem = tr("출력 파일을 지정하세요.");
+    } else {
+        // The builder's own refusal, before anything is built.
+        try {
+            kiv::checkInstallerSettings(options());
+        } catch (const kiv::KivError& error) {
+            problem = QString::fromUtf8(error.what());
+        }
     }
     if (!problem.isEmpty()) {
         QMessageBox::warning(this, tr("키브렌"), problem);

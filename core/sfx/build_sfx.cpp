@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "sfx/compose_metadata.h"
 #include "sfx/embeddable_archive.h"
+#include "sfx/installer_settings.h"
 #include "sfx/regular_file.h"
 #include "sfx/resource_table.h"
 #include "sfx/sfx_trailer.h"
@@ -93,6 +94,7 @@ void buildSfx(const std::filesystem::path& output, const SfxBuildOptions& option
     if (!isRegularFile(options.stub)) {
         throw KivError("SFX stub not found: " + toUtf8Generic(options.stub));
     }
+    checkInstallerSettings(options);
     WebDownload download;
     if (web) {
         download = webDownloadFor(options);

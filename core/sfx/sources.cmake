@@ -1,6 +1,8 @@
 # What other folders and the programs may include (see core/CMakeLists.txt).
 set(KIV_SFX_PUBLIC_HEADERS
   sfx/build_sfx.h
+  sfx/installer_paths.h
+  sfx/installer_settings.h
   sfx/metadata_keys.h
   sfx/metadata_text.h
   sfx/resource_table.h
@@ -24,6 +26,7 @@ kiv_core_folder(kiv_sfx sfx
   sfx/compose_metadata.cpp
   sfx/embeddable_archive.cpp
   sfx/installer_metadata.cpp
+  sfx/installer_settings.cpp
   sfx/regular_file.cpp
   sfx/sha256_file.cpp
   sfx/staged_output.cpp

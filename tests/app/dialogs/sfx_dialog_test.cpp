@@ -92,6 +92,8 @@ class SfxDialogTest : public QObject {
     void anUnreadableArchiveLeavesOnlyTheEmptyChoice();
     void refusesMissingInput_data();
     void refusesMissingInput();
+    void refusesWhatTheInstallerCannotUse_data();
+    void refusesWhatTheInstallerCannotUse();
     void optionsOfASingleExecutable();
     void optionsOfAWebInstaller();
     void builtInstallerCarriesTheChoices();
@@ -259,6 +261,41 @@ void SfxDialogTest::refusesMissingInput() {
     QCOMPARE(dialog.result() == QDialog::Accepted, warning.isEmpty());
     // A refused dialog keeps what was typed.
     QCOMPARE(edit(dialog, "urlEdit")->text(), url);
+}
+
+void SfxDialogTest::refusesWhatTheInstallerCannotUse_data() {
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("warning");
+    const QString title = QStringLiteral("키브렌|");
+    QTest::newRow("relative folder") << QStringLiteral("Apps\\Rel") << QString()
+                                     << title + QStringLiteral(
+                                                    "default install folder must be absolute or start with "
+                                                    "an environment variable: Apps\\Rel");
+    QTest::newRow("program outside the folder")
+        << QString() << QStringLiteral("..\\app.exe")
+        << title +
+               QStringLiteral("run target must be a relative path inside the install folder: ..\\app.exe");
+    QTest::newRow("program not in the archive")
+        << QString() << QStringLiteral("app/missing.exe")
+        << title + QStringLiteral("run target is not a file of the archive: app/missing.exe");
+    QTest::newRow("usable folder and program")
+        << QStringLiteral("%LOCALAPPDATA%\\App") << QStringLiteral("app\\bin\\tool.bat") << QString();
+}
+
+// The builder's refusal shows before anything is built, and the dialog stays open.
+void SfxDialogTest::refusesWhatTheInstallerCannotUse() {
+    QFETCH(QString, dir);
+    QFETCH(QString, run);
+    QFETCH(QString, warning);
+    kiv::test::TempDir folder;
+    SfxDialog dialog(qpath(writeAppArchive(folder.path())), nullptr);
+    edit(dialog, "dirEdit")->setText(dir);
+    combo(dialog, "runCombo")->setEditText(run);
+    dialog.show();
+    QCOMPARE(pressCreate(dialog), warning);
+    QCOMPARE(dialog.result() == QDialog::Accepted, warning.isEmpty());
+    QVERIFY(!fs::exists(kivrel::platform::nativePath(dialog.outputPath())));
 }
 
 void SfxDialogTest::optionsOfASingleExecutable() {

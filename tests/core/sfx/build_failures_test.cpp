@@ -59,6 +59,27 @@ std::string badDigest(SfxBuildOptions& o, std::string digest) {
     return "sha256 must be 64 hexadecimal digits";
 }
 
+std::string badFolder(SfxBuildOptions& o, std::string folder) {
+    o.dir = std::move(folder);
+    return "default install folder must be absolute or start with an environment variable: " + o.dir;
+}
+
+std::string outsideFolder(SfxBuildOptions& o, std::string SfxBuildOptions::*role, std::string target) {
+    o.*role = std::move(target);
+    return std::string(role == &SfxBuildOptions::run ? "run" : "shortcut") +
+           " target must be a relative path inside the install folder: " + o.*role;
+}
+
+// A single-file installer whose archive holds bin/game.exe and readme.txt.
+std::string notInArchive(SfxBuildOptions& o, const test::TempDir& d, std::string SfxBuildOptions::*role,
+                         std::string target) {
+    o.archive = test::makeTreeArchive(d, "app.kiv",
+                                      {{"bin/game.exe", bytesOf("exe")}, {"readme.txt", bytesOf("hi")}});
+    o.*role = std::move(target);
+    return std::string(role == &SfxBuildOptions::run ? "run" : "shortcut") +
+           " target is not a file of the archive: " + o.*role;
+}
+
 std::string plainAddress(SfxBuildOptions& o, std::string url) {
     o.url = std::move(url);
     return "web installer without sha256 requires an https download URL";
@@ -120,6 +141,35 @@ INSTANTIATE_TEST_SUITE_P(
                         o.bgVideo = d / "clip.mp4";
                         return "asset file not found: " + pathText(o.bgVideo);
                     }},
+        FailureCase{"relative default folder", [](auto& o, auto&) { return badFolder(o, "Apps\\Rel"); }},
+        FailureCase{"root-relative default folder", [](auto& o, auto&) { return badFolder(o, "\\Apps"); }},
+        FailureCase{"drive-relative default folder", [](auto& o, auto&) { return badFolder(o, "C:Apps"); }},
+        FailureCase{"default folder with an empty reference", [](auto& o, auto&) { return badFolder(o, "%%\\App"); }},
+        FailureCase{"default folder with an unclosed reference",
+                    [](auto& o, auto&) { return badFolder(o, "%LOCALAPPDATA\\App"); }},
+        FailureCase{"absolute run target",
+                    [](auto& o, auto&) { return outsideFolder(o, &SfxBuildOptions::run, "C:\\Windows\\notepad.exe"); }},
+        FailureCase{"run target above the folder",
+                    [](auto& o, auto&) { return outsideFolder(o, &SfxBuildOptions::run, "..\\evil.exe"); }},
+        FailureCase{"run target that climbs out on the way",
+                    [](auto& o, auto&) { return outsideFolder(o, &SfxBuildOptions::run, "bin/../../evil.exe"); }},
+        FailureCase{"run target with a quote",
+                    [](auto& o, auto&) { return outsideFolder(o, &SfxBuildOptions::run, "a\" b.exe"); }},
+        FailureCase{"root-relative shortcut target",
+                    [](auto& o, auto&) { return outsideFolder(o, &SfxBuildOptions::shortcut, "\\app.exe"); }},
+        FailureCase{"drive-relative shortcut target",
+                    [](auto& o, auto&) { return outsideFolder(o, &SfxBuildOptions::shortcut, "C:app.exe"); }},
+        FailureCase{"shortcut target naming a folder",
+                    [](auto& o, auto&) { return outsideFolder(o, &SfxBuildOptions::shortcut, "bin\\"); }},
+        FailureCase{"run target missing from the archive",
+                    [](auto& o, auto& d) { return notInArchive(o, d, &SfxBuildOptions::run, "game.exe"); }},
+        FailureCase{"shortcut target that is a folder of the archive",
+                    [](auto& o, auto& d) { return notInArchive(o, d, &SfxBuildOptions::shortcut, "bin"); }},
+        FailureCase{"shortcut target missing while run is there",
+                    [](auto& o, auto& d) {
+                        o.run = "bin\\game.exe";
+                        return notInArchive(o, d, &SfxBuildOptions::shortcut, "bin\\other.exe");
+                    }},
         FailureCase{"digest too short", [](auto& o, auto&) { return badDigest(o, "abc"); }},
         FailureCase{"digest of 63 digits", [](auto& o, auto&) { return badDigest(o, std::string(63, '0')); }},
         FailureCase{"digest of 65 digits", [](auto& o, auto&) { return badDigest(o, std::string(65, '0')); }},
@@ -154,6 +204,33 @@ INSTANTIATE_TEST_SUITE_P(
     test::LabelName());
 
 class BuildAcceptance : public test::BuilderTest {};
+
+TEST_F(BuildAcceptance, FoldersTheInstallerCanUse) {
+    for (const char* folder : {"", "C:\\Apps\\Rel", "d:/apps", "\\\\server\\share\\App",
+                               "%LOCALAPPDATA%\\App", "%HOMEDRIVE%%HOMEPATH%\\App", "%ProgramFiles%"}) {
+        SfxBuildOptions options = webOptions();
+        options.dir = folder;
+        EXPECT_NO_THROW(buildSfx(dir / "setup.exe", options, {})) << folder;
+    }
+}
+
+TEST_F(BuildAcceptance, TargetsThatAreFilesOfTheArchive) {
+    SfxBuildOptions single;
+    single.archive = test::makeTreeArchive(dir, "app.kiv",
+                                           {{"bin/Game.exe", bytesOf("exe")}, {"readme.txt", bytesOf("hi")}});
+    single.stub = stubPath();
+    // Windows takes either separator and compares names without regard to case.
+    for (const char* target : {"bin\\Game.exe", "bin/game.exe", "BIN\\GAME.EXE", "readme.txt"}) {
+        single.run = target;
+        single.shortcut = target;
+        EXPECT_NO_THROW(buildSfx(dir / "setup.exe", single, {})) << target;
+    }
+    // A web installer's archive is not at hand: any name of the right form is taken.
+    SfxBuildOptions web = webOptions();
+    web.run = "bin\\not-checked.exe";
+    web.shortcut = "tools/other.exe";
+    EXPECT_NO_THROW(buildSfx(dir / "web.exe", web, {}));
+}
 
 TEST_F(BuildAcceptance, HttpsInAnyCaseNeedsNoDigest) {
     for (const char* url : {"https://h/a.kiv", "HTTPS://h/a.kiv", "HtTpS://h/a.kiv"}) {

@@ -22,7 +22,8 @@ class BuildLayout : public test::BuilderTest {};
 
 TEST_F(BuildLayout, SingleFileInstallerIsStubMetadataRecordsArchiveTrailer) {
     const Bytes content = test::textBytes(3000);
-    const auto archive = makeArchive("game.kiv", content);
+    const auto archive =
+        test::makeTreeArchive(dir, "game.kiv", {{"payload.bin", content}, {"bin/game.exe", bytesOf("exe")}});
     const Bytes one = bytesOf("first image"), two = test::randomBytes(300, 2), video = bytesOf("video"),
                 licence = bytesOf("약관 본문\r\n");
     test::writeFile(dir / "bg" / "one.png", one);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,17 +45,40 @@ inline Regions regionsOf(const Bytes& file) {
                    Bytes(tableStart, archiveStart), Bytes(archiveStart, file.end() - 32)};
 }
 
-// A store-mode archive of one file, made by the real writer; its input lies in a folder of its own.
-inline std::filesystem::path makeArchive(const TempDir& dir, const std::string& name, const Bytes& content,
-                                         WriteOptions options = {}) {
-    const auto input = dir / ("input-" + name) / "payload.bin";
-    writeFile(input, content);
+// A store-mode archive of the inputs, made by the real writer.
+inline std::filesystem::path storedArchive(const TempDir& dir, const std::string& name,
+                                           const std::vector<std::filesystem::path>& inputs,
+                                           WriteOptions options = {}) {
     options.codec = 0;
     options.blockSize = 65536;
     options.threads = 2;
     const auto archive = dir / name;
-    create(archive, {input}, options, {});
+    create(archive, inputs, options, {});
     return archive;
+}
+
+// A store-mode archive of one file; its input lies in a folder of its own.
+inline std::filesystem::path makeArchive(const TempDir& dir, const std::string& name, const Bytes& content,
+                                         WriteOptions options = {}) {
+    const auto input = dir / ("input-" + name) / "payload.bin";
+    writeFile(input, content);
+    return storedArchive(dir, name, {input}, options);
+}
+
+// A store-mode archive of the given files (relative names with '/' to contents), made from a folder
+// of its own; folders on the way become folder entries.
+inline std::filesystem::path makeTreeArchive(const TempDir& dir, const std::string& name,
+                                             const std::map<std::string, Bytes>& files) {
+    const auto root = dir / ("tree-" + name);
+    for (const auto& [file, content] : files) {
+        writeFile(root / pathFromUtf8(file), content);
+    }
+    std::vector<std::filesystem::path> inputs;
+    for (const auto& top : std::filesystem::directory_iterator(root)) {
+        inputs.push_back(top.path());
+    }
+    std::sort(inputs.begin(), inputs.end());
+    return storedArchive(dir, name, inputs);
 }
 
 class BuilderTest : public testing::Test {
