@@ -8,7 +8,8 @@ namespace kiv::cli {
 
 namespace {
 
-// Printed as it stands with one line feed after it: nothing formats it (hence "%%" stays as is).
+// Printed as it stands with one line feed after it: passed as an argument, never as a format, so a
+// percent sign is written once.
 const char* const kUsage =
     "키브렌 Kivrel CLI\n"
     "\n"
@@ -33,7 +34,7 @@ const char* const kUsage =
     "\n"
     "sfx 옵션:\n"
     "  --name <이름>     표시 이름    --ver <버전>      표시 버전\n"
-    "  --dir <경로>      기본 설치 경로 (%%LOCALAPPDATA%% 등 변수 가능)\n"
+    "  --dir <경로>      기본 설치 경로 (%LOCALAPPDATA% 등 변수 가능)\n"
     "  --run <상대경로>  설치 후 실행  --shortcut <상대경로> 바탕화면 바로가기\n"
     "  --setup <\"상대exe 인자\">  설치 직후 조용히 실행할 설정 명령\n"
     "  --setup-label <문구>      설정 명령 체크박스 문구 (기본 켜짐)\n"
