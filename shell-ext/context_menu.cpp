@@ -55,13 +55,9 @@ class MenuInserter {
 
 }  // namespace
 
-KivContextMenu::KivContextMenu() noexcept {
-    InterlockedIncrement(&objectCount);
-}
+KivContextMenu::KivContextMenu() noexcept = default;
 
-KivContextMenu::~KivContextMenu() {
-    InterlockedDecrement(&objectCount);
-}
+KivContextMenu::~KivContextMenu() = default;
 
 STDMETHODIMP KivContextMenu::Initialize(PCIDLIST_ABSOLUTE, IDataObject* data, HKEY) noexcept {
     return comBoundary([&] { return initialize(data); });

@@ -10,6 +10,7 @@
 
 #include "common/windows_com_object.h"
 #include "gdi_handles.h"
+#include "module_state.h"
 
 namespace kivshell {
 
@@ -38,6 +39,7 @@ class KivContextMenu final : public kiv::WindowsComObject<KivContextMenu, IShell
     HRESULT queryContextMenu(HMENU menu, UINT indexMenu, UINT idCmdFirst);
     HRESULT invokeCommand(const CMINVOKECOMMANDINFO* info) const;
 
+    LiveObject live_;                  // counted in objectCount for the whole life
     std::vector<std::wstring> paths_;  // the selection, in the shell's order
     bool allArchives_ = false;         // every path an existing file with an archive extension
     BitmapHandle menuBitmap_;          // made by the first QueryContextMenu that manages to

@@ -1,11 +1,12 @@
-// The class factory of KivContextMenu. Not counted in objectCount: a factory that a client holds
-// without a server lock does not keep the library loaded.
+// The class factory of KivContextMenu. Counted in objectCount while it lives: a client may hold it
+// without a server lock, and its next call must still find the library loaded.
 #pragma once
 
 #include <unknwn.h>
 #include <windows.h>
 
 #include "common/windows_com_object.h"
+#include "module_state.h"
 
 namespace kivshell {
 
@@ -25,6 +26,8 @@ class Factory final : public kiv::WindowsComObject<Factory, IClassFactory> {
   private:
     friend class kiv::WindowsComObject<Factory, IClassFactory>;
     ~Factory() = default;
+
+    LiveObject live_;
 };
 
 }  // namespace kivshell

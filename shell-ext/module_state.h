@@ -9,9 +9,19 @@ namespace kivshell {
 // The library's module handle, stored once when it is loaded, before any other entry point runs.
 extern HINSTANCE dllInstance;
 
-// Live KivContextMenu objects plus outstanding server locks; changed only by interlocked increment
-// and decrement, on any thread.
+// Live objects (context menus and class factories) plus outstanding server locks; changed only by
+// interlocked increment and decrement, on any thread.
 extern LONG objectCount;
+
+// One count in objectCount for as long as it lives: every object the library hands out holds one,
+// so the library is never unloaded under a reference a client still holds.
+class LiveObject {
+  public:
+    LiveObject() noexcept { InterlockedIncrement(&objectCount); }
+    ~LiveObject() { InterlockedDecrement(&objectCount); }
+    LiveObject(const LiveObject&) = delete;
+    LiveObject& operator=(const LiveObject&) = delete;
+};
 
 // The class served by the library.
 // {6D3F0A52-91C4-4E27-8B5D-3A7E1C9F0462}

@@ -96,25 +96,46 @@ TEST_F(ServerTest, ReferenceCountsAreSharedByBothInterfaces) {
 
 TEST_F(ServerTest, UnloadFollowsObjectsAndLocks) {
     EXPECT_EQ(library.canUnloadNow(), S_OK);
-    const auto factory = library.factory();
-    EXPECT_EQ(library.canUnloadNow(), S_OK) << "factories are not counted";
-
-    EXPECT_EQ(factory->LockServer(TRUE), S_OK);
-    EXPECT_EQ(library.canUnloadNow(), S_FALSE);
-    EXPECT_EQ(factory->LockServer(FALSE), S_OK);
-    EXPECT_EQ(library.canUnloadNow(), S_OK);
-
     {
-        const auto object = library.createMenuObject();
+        const auto object = library.createMenuObject();  // its factory is gone again
         EXPECT_EQ(library.canUnloadNow(), S_FALSE);
     }
     EXPECT_EQ(library.canUnloadNow(), S_OK);
 
-    // A refused interface leaves no object behind.
+    auto factory = library.factory();
+    // A refused interface leaves no object behind, beside the factory that was asked.
     kiv::ComPtr<IDataObject> wrong;
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDataObject, wrong.receiveVoid()), E_NOINTERFACE);
     EXPECT_FALSE(wrong);
+    factory.reset();
     EXPECT_EQ(library.canUnloadNow(), S_OK);
+}
+
+// A client may keep a class factory without a server lock; the library must stay while it does,
+// and a lock must keep it after the factory is gone.
+TEST_F(ServerTest, UnloadWaitsForHeldFactoriesAndLocks) {
+    void* refused = nullptr;
+    EXPECT_EQ(library.getClassObject(kExtensionClsid, IID_IShellExtInit, &refused), E_NOINTERFACE);
+    EXPECT_EQ(library.canUnloadNow(), S_OK) << "a refused factory is gone at once";
+
+    auto factory = library.factory();
+    EXPECT_EQ(library.canUnloadNow(), S_FALSE) << "factory held";
+    kiv::ComPtr<IUnknown> second;
+    ASSERT_EQ(factory->QueryInterface(IID_IUnknown, second.receiveVoid()), S_OK);
+    factory.reset();
+    EXPECT_EQ(library.canUnloadNow(), S_FALSE) << "factory held through another interface";
+    second.reset();
+    EXPECT_EQ(library.canUnloadNow(), S_OK) << "factory released";
+
+    factory = library.factory();
+    EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+    factory.reset();
+    EXPECT_EQ(library.canUnloadNow(), S_FALSE) << "server locked";
+    factory = library.factory();
+    EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+    EXPECT_EQ(library.canUnloadNow(), S_FALSE) << "unlocked, factory still held";
+    factory.reset();
+    EXPECT_EQ(library.canUnloadNow(), S_OK) << "unlocked and released";
 }
 
 TEST_F(ServerTest, CommandStringsAreNotOffered) {
