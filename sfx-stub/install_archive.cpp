@@ -1,15 +1,16 @@
-#include <shlobj.h>
 #include <windows.h>
 
 #include <optional>
 #include <system_error>
 
+#include "created_folders.h"
 #include "desktop_shortcut.h"
 #include "download_archive.h"
 #include "download_policy.h"
 #include "file_names.h"
 #include "install_engine.h"
 #include "install_folder.h"
+#include "installer_file_error.h"
 #include "installer_text.h"
 #include "kiv/reader.h"
 #include "verify_download.h"
@@ -24,11 +25,9 @@ void installArchive(const InstallerData& data, const std::filesystem::path& fold
                     const PhaseFn& phase, const ProgressFn& progress) {
     const InstallerConfig& config = data.config;
     requireAbsoluteInstallFolder(folder.native());
-    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    // The shell's call stops short of long paths; the library's own one does not. Failures show up
-    // in the extraction.
+    // A failure from here on takes back the folders made here, as far as they stayed empty.
+    CreatedFolders folders(folder);
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
 
     std::filesystem::path source = data.exePath;
     std::uint64_t offset = data.archiveOffset;
@@ -63,8 +62,9 @@ void installArchive(const InstallerData& data, const std::filesystem::path& fold
         if (download) {
             std::filesystem::remove(*download, ignored);
         }
-        throw;
+        rethrowInInstallerWords();
     }
+    folders.keep();
     if (download) {
         std::filesystem::remove(*download, ignored);
     }

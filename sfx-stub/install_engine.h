@@ -20,8 +20,10 @@ using PhaseFn = std::function<void(int phase)>;  // an InstallPhase
 // web installer's archive, extracts everything, removes the download, and makes the desktop
 // shortcut when asked for and configured. Either callback may be empty; progress comes from the
 // archive reader's writer thread during extraction. Throws on failure: kiv::KivError with the texts
-// of the download and of the archive reader. A downloaded archive that cannot be extracted is
-// deleted (resuming could never mend it). Blocks the calling thread.
+// of the folder creation, the download and the archive reader, file-system failures in the
+// installer's own words with the system's reason. A failure removes the folders this call made,
+// those that stayed empty; a downloaded archive that cannot be extracted is deleted (resuming could
+// never mend it). Blocks the calling thread.
 void installArchive(const InstallerData& data, const std::filesystem::path& folder, bool createShortcut,
                     const PhaseFn& phase, const ProgressFn& progress);
 

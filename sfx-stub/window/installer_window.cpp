@@ -103,6 +103,8 @@ void onInstallFinished(InstallerWindow& w, bool success) {
         show(w.controls.run, true);
         return;
     }
+    // The bar of a failed attempt would read as work done; the next attempt starts from nothing.
+    SendMessageW(w.controls.progress, PBM_SETPOS, 0, 0);
     setStatus(w, L"설치 실패: " + installErrorText());
     enable(w.controls.folderBox, true);
     enable(w.controls.browse, w.data.config.chooseDir);

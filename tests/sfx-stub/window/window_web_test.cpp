@@ -96,9 +96,10 @@ TEST_F(InstallerWindowTest, WebInstallerShowsItsPhasesAndCannotBeClosedMeanwhile
     EXPECT_TRUE(installer.waitForExit());
 }
 
-// A download that fails its check: the failure shows, the progress bar stays where the check left it
-// and the window is ready for another try.
-TEST_F(InstallerWindowTest, FailedWebInstallKeepsTheProgressAndIsReadyAgain) {
+// A download that fails its check: the failure shows, the progress bar the check had filled starts
+// again from nothing, the install folder made for the attempt is gone and the window is ready for
+// another try.
+TEST_F(InstallerWindowTest, FailedWebInstallResetsTheProgressAndIsReadyAgain) {
     const fs::path archive = makeArchive({{"readme.txt", Bytes{'h', 'i'}}});
     const Bytes served = readFile(archive);
     HttpTestServer server([&](const HttpRequest& request) { return serveWithRanges(served, request); });
@@ -115,12 +116,12 @@ TEST_F(InstallerWindowTest, FailedWebInstallKeepsTheProgressAndIsReadyAgain) {
     Installer::click(installer.control(stub::IDC_SFX_INSTALL));
     ASSERT_TRUE(waitUntil([&] { return Installer::text(status).starts_with(L"설치 실패: "); }))
         << fs::path(Installer::text(status)).string();
-    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 1000);  // the check ran to its end
+    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 0);
     EXPECT_TRUE(Installer::enabled(installer.control(stub::IDC_SFX_INSTALL)));
     EXPECT_TRUE(Installer::enabled(installer.controlAt(L"Edit", 95, 263)));
     EXPECT_TRUE(Installer::enabled(installer.control(stub::IDC_SFX_BROWSE)));
     EXPECT_EQ(Installer::text(installer.control(stub::IDC_SFX_INSTALL)), L"설치(&I)");
-    EXPECT_FALSE(fs::exists(dir / "installed" / "readme.txt"));
+    EXPECT_FALSE(fs::exists(dir / "installed"));
 }
 
 }  // namespace
