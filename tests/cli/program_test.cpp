@@ -255,6 +255,39 @@ TEST(Program, SfxSummaries) {
     EXPECT_FALSE(fs::exists(dir / "z.exe"));
 }
 
+// Settings an installer could never use are refused before any output is written.
+TEST(Program, SfxRefusesFoldersAndTargetsTheInstallerCannotUse) {
+    test::TempDir dir;
+    test::writeFile(dir / "stub.exe", test::randomBytes(4096));
+    test::writeFile(dir / "in" / "bin" / "app.exe", test::textBytes(100));
+    ASSERT_EQ(kiv({"a", "app.kiv", "in"}, dir.path()).status, 0);
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {{"--dir", "Apps\\Rel"},
+         "default install folder must be absolute or start with an environment variable: Apps\\Rel"},
+        {{"--run", "..\\app.exe"},
+         "run target must be a relative path inside the install folder: ..\\app.exe"},
+        {{"--shortcut", "C:\\in\\bin\\app.exe"},
+         "shortcut target must be a relative path inside the install folder: C:\\in\\bin\\app.exe"},
+        {{"--run", "in\\app.exe"}, "run target is not a file of the archive: in\\app.exe"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"sfx", "app.kiv", "setup.exe", "--stub", "stub.exe"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto refused = kiv(arguments, dir.path());
+        EXPECT_EQ(refused.status, 2) << c.message;
+        EXPECT_EQ(refused.err, "\n오류: " + c.message + "\n");
+        EXPECT_FALSE(fs::exists(dir / "setup.exe"));
+    }
+    const auto accepted =
+        kiv({"sfx", "app.kiv", "setup.exe", "--stub", "stub.exe", "--dir", "%LOCALAPPDATA%\\App", "--run",
+             "in\\bin\\app.exe", "--shortcut", "in/bin/app.exe"},
+            dir.path());
+    EXPECT_EQ(accepted.status, 0) << accepted.err;
+}
+
 TEST(Program, SfxLooksForTheStubBesideTheProgram) {
     test::TempDir dir;
     test::writeFile(dir / "in" / "f.txt", std::string("x"));

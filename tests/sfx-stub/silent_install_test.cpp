@@ -3,11 +3,13 @@
 
 #include "common/program_file.h"
 #include "install_engine.h"
+#include "installer_text.h"
 #include "kiv/reader.h"
 #include "sfx/sfx_payload.h"
 #include "support/run_process.h"
 #include "tests/core/sfx/payload_image.h"
 #include "tests/sfx-stub/install_fixture.h"
+#include "tests/sfx-stub/system_reason.h"
 
 namespace kiv::test {
 namespace {
@@ -75,6 +77,29 @@ TEST_F(SilentInstall, FailuresLeaveTheirExactTextInTheErrorLog) {
     // A success leaves an old log alone.
     EXPECT_EQ(runInstaller(installer, L"/S /D=" + wide(dir / "ok")), 0u);
     EXPECT_EQ(errorLog(), cases[3].log);
+}
+
+// A folder that cannot be made is named in the log with the system's reason; a failure after the
+// folders were made leaves none of them behind.
+TEST_F(SilentInstall, FolderFailuresAreNamedAndTheFoldersMadeAreTakenBack) {
+    const auto installer = buildInstaller(singleFileOptions());
+    const auto blocker = dir / "blocker";
+    writeFile(blocker, std::string("a file where a folder should go"));
+    const DWORD code = createFolderFailure((blocker / "app").wstring());
+    ASSERT_NE(code, 0u);
+    EXPECT_EQ(runInstaller(installer, L"/S /D=" + wide(blocker / "app" / "bin")), 1u);
+    EXPECT_EQ(errorLog(), "cannot create install folder \"" + stub::toUtf8(wide(blocker / "app" / "bin")) +
+                              "\" (" + stub::toUtf8(systemReason(code)) + ")");
+
+    Bytes bytes = readFile(installer);
+    const auto payload = readSfxPayload(installer);
+    ASSERT_TRUE(payload);
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(payload->archiveOffset), 4, std::uint8_t{'X'});
+    writeFile(installer, bytes);
+    std::filesystem::create_directories(dir / "kept");
+    EXPECT_EQ(runInstaller(installer, L"/S /D=" + wide(dir / "kept" / "new" / "app")), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "kept" / "new")) << errorLog();
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "kept"));
 }
 
 TEST_F(SilentInstall, UnchangedStubAndInstallersWithoutSourceFailWithoutAsking) {
