@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "console_escape.h"
 #include "console_text.h"
 #include "interrupt.h"
 #include "platform.h"
@@ -48,10 +49,11 @@ void printEntries(const std::vector<kiv::any::Entry>& entries) {
     printOut("%12s  %-19s  %s\n", "크기", "수정 시각", "경로");
     for (const auto& entry : entries) {
         const std::string time = entry.mtimeMs <= 0 ? "-" : localTimeText(entry.mtimeMs / 1000);
+        const std::string name = escapeControls(entry.name);
         if (entry.isDir) {
-            printOut("%12s  %-19s  %s/\n", "<DIR>", time.c_str(), entry.name.c_str());
+            printOut("%12s  %-19s  %s/\n", "<DIR>", time.c_str(), name.c_str());
         } else {
-            printOut("%12s  %-19s  %s\n", formatSize(entry.size).c_str(), time.c_str(), entry.name.c_str());
+            printOut("%12s  %-19s  %s\n", formatSize(entry.size).c_str(), time.c_str(), name.c_str());
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "cli_args.h"
 #include "commands.h"
+#include "console_escape.h"
 #include "console_text.h"
 #include "interrupt.h"
 #include "platform.h"
@@ -46,7 +47,8 @@ int kivMain(int argc, wchar_t* argv[]) {
         return 1;
     } catch (const std::exception& e) {
         // The leading line feed ends a progress line that the command may have left.
-        printError("\n오류: %s\n", e.what());
+        // Messages may hold entry names, which are the archive's data.
+        printError("\n오류: %s\n", escapeControls(e.what()).c_str());
         return 2;
     }
 }

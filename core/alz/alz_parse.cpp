@@ -136,8 +136,10 @@ void AlzReader::parseLocalEntry() {
     }
     entry.isDir = (attributes & kDirectoryAttribute) != 0;
     entry.mtimeMs = dosTimeToUnixMs(entry.dosTime);
-    if (entry.isDir) {
-        entry.size = 0;
+    // A folder has no content: one that declares some is damaged (a flipped attribute bit would
+    // otherwise turn a file into an empty folder and report success).
+    if (entry.isDir && (entry.size != 0 || entry.compressedSize != 0)) {
+        throw Corrupted("folder with data: " + entry.name);
     }
     totalSize_ = saturatingAdd(totalSize_, entry.size);
     entries_.push_back(std::move(entry));

@@ -1,6 +1,7 @@
 // Every other kind through the 7-Zip engine. A name selects the items of exactly that name and
 // every item below it, whether or not the archive has an item for the folder itself. Names are
-// listed without the "./" that packing the current folder puts before them.
+// listed without the "./" that packing the current folder puts before them; an item other than
+// that folder whose name comes to nothing makes the archive fail to open ("bad entry path").
 #include "any/backend.h"
 #include "any/engine_support.h"
 #include "common/entry_selection.h"
@@ -19,10 +20,14 @@ class EngineBackend final : public Backend {
                                                              std::move(password));
           })) {
         for (const engine::ArchiveItem& item : reader_->items()) {
-            Entry entry{engine::itemEntryName(item.path), item.size,
+            if (item.isAltStream) {
+                continue;  // a file's named stream
+            }
+            // A nameless item other than the packed folder is refused here, never left out unseen.
+            Entry entry{engine::checkedItemEntryName(item), item.size,
                         item.mtimeTicks ? *item.mtimeTicks / 10000 : 0, item.isDir};
-            if (entry.name.empty() || item.isAltStream) {
-                continue;  // the packed folder itself ("." of "tar -C dir ."); a file's named stream
+            if (entry.name.empty()) {
+                continue;  // the packed folder itself ("." of "tar -C dir .")
             }
             if (!item.isDir) {
                 totalSize_ += item.size;

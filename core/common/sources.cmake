@@ -11,6 +11,7 @@ set(KIV_COMMON_PUBLIC_HEADERS
   common/file_space.h
   common/file_times.h
   common/first_error.h
+  common/folder_times.h
   common/input_walk.h
   common/link_status.h
   common/little_endian.h
@@ -35,6 +36,7 @@ kiv_core_folder(kiv_common common
   common/file_facts.cpp
   common/file_space.cpp
   common/file_times.cpp
+  common/folder_times.cpp
   common/input_walk.cpp
   common/link_status.cpp
   common/output_file.cpp

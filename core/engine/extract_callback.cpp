@@ -62,11 +62,11 @@ HRESULT ExtractCallback::GetStream(std::uint32_t index, ISequentialOutStream** s
 }
 
 void ExtractCallback::openItem(const ArchiveItem& item) {
-    const auto standIn = standIns_.find(item.index);
-    const std::string name = itemEntryName(standIn != standIns_.end() ? standIn->second->path : item.path);
     if (item.isAltStream) {
         return;  // a stream of a file, not a file: its "name:stream" is no path
     }
+    const auto standIn = standIns_.find(item.index);
+    const std::string name = checkedItemEntryName(standIn != standIns_.end() ? *standIn->second : item);
     if (name.empty()) {
         return;  // the packed folder itself: the destination stands for it
     }
@@ -75,9 +75,9 @@ void ExtractCallback::openItem(const ArchiveItem& item) {
         throw Corrupted("unsafe entry path: " + name);
     }
     if (item.isDir) {
-        const fs::path target = destination_.folder(relative, name);
+        destination_.folder(relative, name);
         if (item.mtimeTicks) {
-            folderTimes_.emplace_back(target, *item.mtimeTicks / 10000);
+            timedFolders_.push_back(&item);
         }
         return;
     }
@@ -160,8 +160,9 @@ void ExtractCallback::copyHardLinks() {
 }
 
 void ExtractCallback::restoreFolderTimes() const {
-    for (const auto& [target, mtimeMs] : folderTimes_) {
-        setFileTimeMs(target, mtimeMs);
+    for (const ArchiveItem* folder : timedFolders_) {
+        setFileTimeMs(destination_.root() / pathFromUtf8(itemEntryName(folder->path)),
+                      *folder->mtimeTicks / 10000);
     }
 }
 

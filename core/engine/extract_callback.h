@@ -3,7 +3,8 @@
 // before anything is written for it; links are skipped; existing files are replaced, links in the
 // destination never followed; an item the engine fails leaves no file behind. A hard link of a tar
 // becomes a copy of the file it names once that file is written. The packed
-// folder itself ("." of "tar -C dir .") is skipped, and the "./" before the other names dropped.
+// folder itself ("." of "tar -C dir .") is skipped, and the "./" before the other names dropped;
+// any other item whose name comes to nothing stops the extraction ("bad entry path").
 #pragma once
 
 #include <atomic>
@@ -66,8 +67,10 @@ class ExtractCallback final
     std::int32_t currentMode_ = kAskSkip;
     std::filesystem::path currentTarget_;
     ComPtr<ItemOutStream> currentStream_;
-    std::vector<std::pair<std::filesystem::path, std::int64_t>> folderTimes_;  // milliseconds
-    std::unordered_map<std::string, std::filesystem::path> written_;           // entry name -> file
+    // Folders with a recorded time; their paths are made again when the times are set, so that
+    // many folders cost no more than listing them.
+    std::vector<const ArchiveItem*> timedFolders_;
+    std::unordered_map<std::string, std::filesystem::path> written_;  // entry name -> file
     std::vector<const ArchiveItem*> hardLinks_;
     std::unordered_map<std::uint32_t, const ArchiveItem*> standIns_;  // item index -> hard link
     std::atomic<bool> stopRequested_{false};  // the engine may report from its own threads

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/errors.h"
+
 namespace kiv::engine {
 
 std::string itemEntryName(std::string_view enginePath) {
@@ -20,6 +22,14 @@ std::string itemEntryName(std::string_view enginePath) {
             first = false;
         }
         at = end + 1;
+    }
+    return name;
+}
+
+std::string checkedItemEntryName(const ArchiveItem& item) {
+    std::string name = itemEntryName(item.path);
+    if (name.empty() && !item.isDir) {
+        throw Corrupted("bad entry path: " + item.path);
     }
     return name;
 }

@@ -105,6 +105,22 @@ std::size_t compressBound(std::size_t inputSize) {
     return std::max(ZSTD_compressBound(inputSize), lzma_stream_buffer_bound(inputSize));
 }
 
+std::uint64_t mostDecodedBytes(std::uint8_t codec, std::uint64_t payloadSize) {
+    const auto expanded = [&](std::uint64_t factor) {
+        return payloadSize > UINT64_MAX / factor ? UINT64_MAX : payloadSize * factor;
+    };
+    switch (codec) {
+        case 0:
+            return payloadSize;
+        case 1:
+            return expanded(kZstdMostExpansion);
+        case 2:
+            return expanded(kXzMostExpansion);
+        default:
+            return 0;
+    }
+}
+
 namespace {
 
 // The checks that need no output, made first, so that a damaged record cannot make us allocate
@@ -115,6 +131,10 @@ void checkDecodable(std::uint8_t codec, std::span<const std::uint8_t> stored, st
     }
     if (codec == 0 && stored.size() != rawSize) {
         throw Corrupted("stored block size mismatch");
+    }
+    // A tiny frame may declare the largest block size; no codec expands that far.
+    if (rawSize > mostDecodedBytes(codec, stored.size())) {
+        throw Corrupted(codec == 1 ? "zstd block decode failed" : "lzma block decode failed");
     }
     // A frame must declare its size (the writer's always do), and an xz stream's index must
     // record it: a block header alone may claim up to the largest block size for a few bytes.

@@ -29,6 +29,17 @@ void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
 void decompressBlockInto(std::uint8_t codec, std::span<const std::uint8_t> stored,
                          std::span<std::uint8_t> output);
 
+// The most raw bytes that payloadSize stored bytes of codec can decode to: a stored block is its own
+// raw form, zstd and xz have a largest expansion (below), an unknown codec decodes to nothing. A
+// block record that declares more is damaged, which is known before anything is allocated.
+std::uint64_t mostDecodedBytes(std::uint8_t codec, std::uint64_t payloadSize);
+
+// zstd's densest block is an RLE block: a 3-byte header and one byte stand for at most 128 KiB.
+inline constexpr std::uint64_t kZstdMostExpansion = (128 * 1024) / 4;
+// xz's densest data is LZMA2 repeating its longest match (273 bytes), which takes at least 14
+// range-coder decisions of at least -log2(2017/2048) bits each: under 7100 raw bytes per byte.
+inline constexpr std::uint64_t kXzMostExpansion = 8192;
+
 // The most memory the xz decoder may take for one block: what the writer's presets need, with room
 // to spare, so that a hostile block header cannot make the decoder allocate without bound.
 inline constexpr std::uint64_t kXzDecoderMemoryLimit = 256ULL << 20;

@@ -14,6 +14,7 @@
 #include "common/errors.h"
 #include "common/file_space.h"
 #include "common/file_times.h"
+#include "common/folder_times.h"
 #include "common/output_file.h"
 #include "common/paths.h"
 #include "kiv/buffer_pool.h"
@@ -138,6 +139,16 @@ class WholeExtraction {
             start += block.rawSize;
         }
         blockStarts_.push_back(start);
+        // Space is reserved from the directory's sizes before any block is read: never past the
+        // first block that cannot decode to what it declares, so that damage is reported as
+        // damage and a few hostile bytes cannot claim the disk.
+        producibleEnd_ = start;
+        for (std::uint64_t i = 0; i < archive_.directory.blocks.size(); ++i) {
+            if (!archive_.mayProduceRawSize(i)) {
+                producibleEnd_ = blockStarts_[i];
+                break;
+            }
+        }
     }
 
     void run() {
@@ -202,6 +213,11 @@ class WholeExtraction {
         return first != blockStarts_.end() - 1 && *(first + 1) - position <= size;
     }
 
+    // How much of the data file at position with size bytes its blocks can produce at most.
+    std::uint64_t reservableSize(std::uint64_t position, std::uint64_t size) const {
+        return position >= producibleEnd_ ? 0 : std::min(size, producibleEnd_ - position);
+    }
+
     // First stage: takes the blocks in order, hashes each file's pieces and records the digest of
     // every file that ends in the block before handing the block on to the writer. Layout faults
     // are left to the writer, which reports them at the point where it meets them.
@@ -251,9 +267,10 @@ class WholeExtraction {
                 const Entry& entry = cursor.entry();
                 target = destination_.file(pathFromUtf8(entry.name), entry.name);
                 out.emplace(target, entry.name);
-                if (holdsWholeBlock(cursor.position(), entry.size)) {
-                    if (auto space = out->reserve(entry.size)) {
-                        placements_.open(cursor.position(), cursor.position() + entry.size, std::move(space));
+                const std::uint64_t reservable = reservableSize(cursor.position(), entry.size);
+                if (holdsWholeBlock(cursor.position(), reservable)) {
+                    if (auto space = out->reserve(reservable)) {
+                        placements_.open(cursor.position(), cursor.position() + reservable, std::move(space));
                     }
                 }
                 cursor.start();
@@ -340,6 +357,8 @@ class WholeExtraction {
     BufferPool rawBuffers_;
     // blockStarts_[i]: the data position of block i's first raw byte; one more at the end.
     std::vector<std::uint64_t> blockStarts_;
+    // The data position up to which every block can decode to its declared raw size.
+    std::uint64_t producibleEnd_ = 0;
     PlacementBoard placements_;
     std::promise<void> writerStarted_;
     bool writerStartSignalled_ = false;  // the writer thread's own
@@ -357,13 +376,13 @@ void Reader::extractAll(const fs::path& destination, const ProgressFn& progress)
     DestinationTree tree(destination);
 
     std::vector<DataFile> files;
-    std::vector<std::pair<fs::path, std::int64_t>> folderTimes;
+    FolderTimes folderTimes(tree.root());
     for (const Entry& entry : self.directory.entries) {
         const fs::path relative = safeRelative(entry);
         if (entry.isDir) {
             const fs::path target = tree.folder(relative, entry.name);
             setFileTimeMs(target, entry.mtimeMs);
-            folderTimes.emplace_back(target, entry.mtimeMs);
+            folderTimes.add(entry.name, entry.mtimeMs);
         } else if (entry.size == 0) {
             const fs::path target = tree.file(relative, entry.name);
             OutputFile(target, entry.name).close();
@@ -394,10 +413,7 @@ void Reader::extractAll(const fs::path& destination, const ProgressFn& progress)
     } else {
         WholeExtraction(self, tree, std::move(files), progress).run();
     }
-    // Writing into a folder changes its time: restore the recorded times once the contents exist.
-    for (const auto& [target, mtimeMs] : folderTimes) {
-        setFileTimeMs(target, mtimeMs);
-    }
+    folderTimes.restore();
 }
 
 }  // namespace kiv

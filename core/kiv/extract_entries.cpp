@@ -7,6 +7,7 @@
 #include "common/entry_selection.h"
 #include "common/errors.h"
 #include "common/file_times.h"
+#include "common/folder_times.h"
 #include "common/output_file.h"
 #include "common/paths.h"
 #include "kiv/hash.h"
@@ -69,7 +70,7 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
     }
     DestinationTree tree(destination);
 
-    std::vector<std::pair<fs::path, std::int64_t>> folderTimes;
+    FolderTimes folderTimes(tree.root());
     BlockCache cache(self);
     std::uint64_t done = 0;
     Xxh3Stream hash;
@@ -81,7 +82,7 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
         if (entry->isDir) {
             const fs::path target = tree.folder(path, entry->name);
             setFileTimeMs(target, entry->mtimeMs);
-            folderTimes.emplace_back(target, entry->mtimeMs);
+            folderTimes.add(entry->name, entry->mtimeMs);
             continue;
         }
         const fs::path target = tree.file(path, entry->name);
@@ -114,10 +115,7 @@ void Reader::extractEntries(const std::vector<std::string>& names, const fs::pat
         out.close();
         setFileTimeMs(target, entry->mtimeMs);
     }
-    // Writing into a folder changes its time: restore the recorded times once the contents exist.
-    for (const auto& [target, mtimeMs] : folderTimes) {
-        setFileTimeMs(target, mtimeMs);
-    }
+    folderTimes.restore();
 }
 
 }  // namespace kiv

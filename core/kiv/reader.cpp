@@ -39,6 +39,19 @@ bool Reader::Impl::storedAsRaw(std::uint64_t i) const {
     return !info.encrypted && record.codec == format::kCodecStore && record.storedSize == record.rawSize;
 }
 
+bool Reader::Impl::mayProduceRawSize(std::uint64_t i) const {
+    const format::BlockRecord& record = directory.blocks[i];
+    const std::uint64_t tag = info.encrypted ? kAeadTagSize : 0;
+    if (record.storedSize < tag) {
+        return false;
+    }
+    const std::uint64_t payload = record.storedSize - tag;
+    if (record.codec == format::kCodecStore) {
+        return payload == record.rawSize;
+    }
+    return record.rawSize <= mostDecodedBytes(record.codec, payload);
+}
+
 void Reader::Impl::readRawBlockInto(std::uint64_t i, std::span<std::uint8_t> raw) {
     input.readAt(directory.blockOffsets[i], raw.data(), raw.size());
     checkStoredHash(i, raw);

@@ -35,6 +35,9 @@ struct Reader::Impl {
     // For such a block: reads it straight into raw, which holds exactly its size, and checks it
     // (kiv::Corrupted as decodeBlock), so no buffer of its own is in flight.
     void readRawBlockInto(std::uint64_t i, std::span<std::uint8_t> raw);
+    // Whether block i's stored bytes can decode to its declared raw size at all (its codec's
+    // largest expansion allows it). Known from the directory alone, before the block is read.
+    bool mayProduceRawSize(std::uint64_t i) const;
     // kiv::Corrupted "block checksum mismatch" unless stored are block i's stored bytes.
     void checkStoredHash(std::uint64_t i, std::span<const std::uint8_t> stored) const;
     // The stored bytes of block i once their hash is checked, opened into opened when the archive

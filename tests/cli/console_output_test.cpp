@@ -16,6 +16,7 @@
 #include "backgrounds.h"
 #include "commands.h"
 #include "common/errors.h"
+#include "console_escape.h"
 
 namespace kiv::cli {
 namespace {
@@ -34,6 +35,26 @@ TEST(FormatSize, Boundaries) {
     };
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(formatSize(bytes), text);
+    }
+}
+
+TEST(EscapeControls, ControlCharactersOnlyAreEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain/name.txt", "plain/name.txt"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {"a\rb\nc\td\a", "a\\x0db\\x0ac\\x09d\\x07"},
+        {std::string("n\0ul", 4), "n\\x00ul"},
+        {"del\x7f", "del\\x7f"},
+        {"csi\xc2\x9b"
+         "2J",
+         "csi\\u009b2J"},
+        {"nel\xc2\x85", "nel\\u0085"},
+        {"\xc2\xa0nbsp \xc2", "\xc2\xa0nbsp \xc2"},  // U+00A0 and a cut sequence stay
+        {"한글 파일.txt", "한글 파일.txt"},
+        {"back\\slash", "back\\slash"},
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(escapeControls(text), shown) << shown;
     }
 }
 

@@ -79,5 +79,56 @@ TEST(ConsoleNames, ZipNamesWithoutTheUtf8FlagDecodeByTheUsersCharacterSet) {
 #endif
 }
 
+// Control characters in names are the archive's data: the console gets them escaped, so that an
+// archive cannot clear the screen, set the window title or hide lines; the names on disk stay.
+TEST(ConsoleNames, ControlCharactersOfNamesAreEscaped) {
+    KIV_REQUIRE_ENGINE();
+    test::TempDir dir;
+    const struct {
+        std::string stored;
+        std::string shown;
+    } names[] = {
+        {"a\x1b]0;title\x07.txt", "a\\x1b]0;title\\x07.txt"},
+        {"b\rhidden.txt", "b\\x0dhidden.txt"},
+        {"c\xc2\x9b"
+         "2J.txt",
+         "c\\u009b2J.txt"},
+        {"d\x7f.txt", "d\\x7f.txt"},
+        {"e\x1b[2J", "e\\x1b[2J"},
+    };
+    std::vector<test::TarMember> members;
+    for (const auto& name : names) {
+        members.push_back({name.stored, test::Bytes{'x'}, test::TarType::File, ""});
+    }
+    members.back().type = test::TarType::Directory;
+    members.back().content.clear();
+    test::writeFile(dir / "c.tar", test::tarArchive(members));
+    const auto listed = test::kiv({"l", "c.tar"}, dir.path());
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    for (const auto& name : names) {
+        EXPECT_NE(listed.out.find(name.shown), std::string::npos) << name.shown << " in\n" << listed.out;
+    }
+    for (const char c : listed.out) {
+        EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f)
+            << "a raw control character " << int(c) << " in the listing";
+    }
+    EXPECT_EQ(listed.out.find("\xc2\x9b"), std::string::npos);
+#ifndef _WIN32
+    const auto extracted = test::kiv({"x", "c.tar", "-o", "out"}, dir.path());
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    for (const auto& name : names) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "out" / name.stored)) << name.shown;
+    }
+#endif
+
+    // Messages that echo a name.
+    test::writeFile(dir / "u.tar",
+                    test::tarArchive({{"../\x1b[2J.txt", test::Bytes{'x'}, test::TarType::File, ""}}));
+    const auto refused = test::kiv({"x", "u.tar", "-o", "out"}, dir.path());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("unsafe entry path: ../\\x1b[2J.txt"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find('\x1b'), std::string::npos) << refused.err;
+}
+
 }  // namespace
 }  // namespace kiv

@@ -94,8 +94,6 @@ TEST(AlzListing, ConvertsNamesAndDropsEmptyOnes) {
 }
 
 TEST(AlzListing, DirectoriesCountNothingAndSizesSaturate) {
-    FileRecord dirWithSize = directoryRecord("d");
-    dirWithSize.size = 5;
     const std::uint64_t half = std::uint64_t{1} << 63;
     FileRecord huge1 = fileRecord("h1", {}, kStored);
     huge1.width = 8;
@@ -103,7 +101,7 @@ TEST(AlzListing, DirectoriesCountNothingAndSizesSaturate) {
     FileRecord huge2 = huge1;
     huge2.name = "h2";
     AlzImage image;
-    image.header().file(dirWithSize).file(fileRecord("x", test::textBytes(3))).finish();
+    image.header().file(directoryRecord("d")).file(fileRecord("x", test::textBytes(3))).finish();
     TempDir dir;
     const auto reader = openImage(dir, image);
     EXPECT_EQ(reader->rows()[0].size, 0u);
@@ -115,6 +113,36 @@ TEST(AlzListing, DirectoriesCountNothingAndSizesSaturate) {
     const auto hugeReader = openImage(hugeDir, hugeImage);
     EXPECT_EQ(hugeReader->rows()[1].size, half);
     EXPECT_EQ(hugeReader->totalSize(), std::numeric_limits<std::uint64_t>::max());
+}
+
+// A file record whose folder bit is set (one flipped bit) would come out as an empty folder, its
+// data left out with a success.
+TEST(AlzListing, AFolderThatDeclaresDataIsDamage) {
+    struct Case {
+        const char* what;
+        FileRecord record;
+    };
+    FileRecord sized = directoryRecord("d");
+    sized.size = 5;
+    FileRecord packed = directoryRecord("d");
+    packed.compressedSize = 3;
+    packed.payload = test::textBytes(3);
+    FileRecord flipped = fileRecord("d", test::textBytes(40), kDeflate);
+    flipped.attributes = kDirectoryAttributes;
+    const Case cases[] = {
+        {"size", sized}, {"compressed size", packed}, {"file with the folder bit", flipped}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlzImage image;
+        image.header().file(c.record).file(fileRecord("x", test::textBytes(3))).finish();
+        TempDir dir;
+        try {
+            openImage(dir, image);
+            ADD_FAILURE() << "opened";
+        } catch (const Corrupted& error) {
+            EXPECT_STREQ(error.what(), "corrupted archive: folder with data: d");
+        }
+    }
 }
 
 TEST(AlzListing, ModificationTimes) {

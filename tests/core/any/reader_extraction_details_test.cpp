@@ -20,6 +20,7 @@ namespace kiv::any {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Bytes;
 
 class EngineExtraction : public ::testing::Test {
   protected:
@@ -43,6 +44,64 @@ TEST_F(EngineExtraction, ATarOfTheCurrentFolderListsAndExtractsWithoutTheDotPref
     EXPECT_EQ(test::readTree(dir / "all"), test::readTree(dir / "src"));
     reader.extractEntries({"docs/deep"}, dir / "some", {});
     EXPECT_EQ(test::listTree(dir / "some"), (std::set<std::string>{"docs", "docs/deep", "docs/deep/c.txt"}));
+}
+
+// A file whose name comes to nothing once its "." elements are dropped, or that the engine cuts
+// at a leading NUL, would be left out of the listing and the extraction with a success: it is
+// refused with the name the engine gives it. The packed folder itself ("./") stays skipped.
+TEST_F(EngineExtraction, NamelessFilesAreRefusedNotLeftOut) {
+    const std::string nul("\0hidden.txt", 11);
+    const struct {
+        const char* label;
+        const char* archive;
+        Bytes bytes;
+        const char* shown;
+    } cases[] = {
+        {"zip file named .", "t.zip", test::zipArchive({{".", test::textBytes(5)}}), "."},
+        {"zip file named ./.", "t.zip", test::zipArchive({{"./.", test::textBytes(5)}}), "./."},
+        {"tar file named .", "t.tar",
+         test::tarArchive(
+             {{"./", {}, test::TarType::Directory, ""}, {".", test::textBytes(5), test::TarType::File, ""}}),
+         "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::writeFile(dir / c.archive, c.bytes);
+        try {
+            Reader reader(dir / c.archive, "", 0);
+            ADD_FAILURE() << "opened with " << reader.entries().size() << " entries";
+        } catch (const Corrupted& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("corrupted archive: bad entry path: ") + c.shown);
+        }
+    }
+
+    // A name that begins with a NUL: whether the engine cuts it to nothing or refuses the archive
+    // itself, it is never left out with a success.
+    test::writeFile(dir / "nul.zip", test::zipArchive({{nul, test::textBytes(5)}}));
+    EXPECT_THROW(Reader(dir / "nul.zip", "", 0), KivError);
+
+    // A gzip without a stored name is named after its archive: x.gz holds x, ..gz would hold ".".
+    test::writeFile(dir / "x", test::textBytes(50));
+    test::runTool(dir.path(), {"sh", "-c", "gzip -n -c x > x.gz && cp x.gz ..gz"});
+    Reader named(dir / "x.gz", "", 0);
+    ASSERT_EQ(named.entries().size(), 1u);
+    EXPECT_EQ(named.entries()[0].name, "x");
+    try {
+        Reader reader(dir / "..gz", "", 0);
+        ADD_FAILURE() << "opened with " << reader.entries().size() << " entries";
+    } catch (const Corrupted& error) {
+        EXPECT_STREQ(error.what(), "corrupted archive: bad entry path: .");
+    }
+
+    // "./" before every name, and the folder itself, as "tar -C dir ." writes them.
+    test::writeFile(dir / "d.tar",
+                    test::tarArchive({{"./", {}, test::TarType::Directory, ""},
+                                      {"./a.txt", test::textBytes(5), test::TarType::File, ""}}));
+    Reader reader(dir / "d.tar", "", 0);
+    ASSERT_EQ(reader.entries().size(), 1u);
+    reader.extractAll(dir / "out", {});
+    EXPECT_EQ(test::listTree(dir / "out"), (std::set<std::string>{"a.txt"}));
 }
 
 // "." elements are dropped wherever they stand (a/./b.txt is a/b.txt); ".." never is.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/errors.h"
 #include "engine/item_name.h"
 
 namespace kiv::engine {
@@ -30,6 +31,40 @@ TEST(ItemEntryName, DropsTheCurrentFolderElements) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(itemEntryName(c.enginePath), c.name) << c.enginePath;
+    }
+}
+
+// Only a folder may come to nothing (the packed folder itself); a file, a link or the content of
+// a compressed single file whose name does (an engine that cut a name at a leading NUL gives "")
+// is refused rather than left out.
+TEST(ItemEntryName, OnlyThePackedFolderMayComeToNothing) {
+    struct Case {
+        const char* enginePath;
+        bool isDir;
+        bool isLink;
+        const char* name;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"./", true, false, ""},     {".", true, false, ""},       {"", true, false, ""},
+        {"./a", true, false, "a"},   {".", false, false, nullptr}, {"./.", false, false, nullptr},
+        {"", false, false, nullptr}, {".", false, true, nullptr},  {"./b.txt", false, false, "b.txt"},
+    };
+    for (const Case& c : cases) {
+        ArchiveItem item;
+        item.path = c.enginePath;
+        item.isDir = c.isDir;
+        item.isLink = c.isLink;
+        if (c.name != nullptr) {
+            EXPECT_EQ(checkedItemEntryName(item), c.name) << c.enginePath;
+            continue;
+        }
+        try {
+            checkedItemEntryName(item);
+            ADD_FAILURE() << c.enginePath << ": accepted";
+        } catch (const Corrupted& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("corrupted archive: bad entry path: ") + c.enginePath);
+        }
     }
 }
 

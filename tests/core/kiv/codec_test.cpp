@@ -5,12 +5,15 @@
 #include <zstd.h>
 
 #include "common/errors.h"
+#include "support/expect_error.h"
 #include "support/files.h"
+#include "tests/core/kiv/claiming_blocks.h"
 
 namespace kiv {
 namespace {
 
 using test::Bytes;
+using test::zstdFrameDeclaring;
 
 TEST(Codec, RoundTripsEveryCodecAndSize) {
     const std::size_t sizes[] = {1, 2, 100, 65535, 65536, 65537, 300000};
@@ -183,6 +186,37 @@ TEST(Codec, ClaimedSizesAreCheckedBeforeTheOutputIsAllocated) {
     Bytes out;
     decompressBlock(2, padded, out, input.size());
     EXPECT_EQ(out, input);
+}
+
+// A frame or an index may declare as much as the block record claims; no codec expands a few
+// bytes that far, so such a block is refused before its output is allocated.
+TEST(Codec, ClaimsBeyondTheCodecsLargestExpansionAreRefusedBeforeAllocating) {
+    constexpr std::uint32_t kClaimed = 1U << 30;
+    for (const auto& c : test::claimingBlocks(kClaimed)) {
+        SCOPED_TRACE(c.label);
+        ASSERT_LT(c.stored.size(), 64u);
+        Bytes out;
+        test::expectKivError([&] { decompressBlock(c.codec, c.stored, out, kClaimed); }, c.message);
+        EXPECT_EQ(out.capacity(), 0u) << "the claimed size was allocated";
+    }
+    // What the frame really holds is within the bound and decodes.
+    Bytes out;
+    decompressBlock(1, zstdFrameDeclaring(1000), out, 1000);
+    EXPECT_EQ(out, Bytes(1000, 'a'));
+}
+
+TEST(Codec, LargestExpansionCoversWhatTheEncodersReach) {
+    const Bytes zeros(8 << 20, 0);
+    for (const std::uint8_t codec : {0, 1, 2}) {
+        for (const std::int32_t level : {1, 9, 19}) {
+            const Bytes stored = codec == 0 ? zeros : compressBlock(codec, zeros, level);
+            EXPECT_LE(zeros.size(), mostDecodedBytes(codec, stored.size()))
+                << int(codec) << " at level " << level << ": " << stored.size() << " bytes";
+        }
+    }
+    EXPECT_EQ(mostDecodedBytes(0, 100), 100u);
+    EXPECT_EQ(mostDecodedBytes(3, 100), 0u);
+    EXPECT_EQ(mostDecodedBytes(1, UINT64_MAX), UINT64_MAX);
 }
 
 // Reads one xz variable-length integer at pos and advances pos.

@@ -12,11 +12,13 @@
 #include "kiv/hash.h"
 #include "kiv/reader.h"
 #include "kiv/writer.h"
+#include "support/expect_error.h"
 #include "support/files.h"
 #include "support/resource_limit.h"
 #include "support/temp_dir.h"
 #include "support/tree.h"
 #include "tests/core/kiv/archive_image.h"
+#include "tests/core/kiv/claiming_blocks.h"
 
 namespace kiv {
 namespace {
@@ -568,25 +570,59 @@ TEST(Extract, ASplitArchiveOpensThroughAnyVolume) {
 
 #ifndef _WIN32
 TEST(Extract, AFullDiskIsReportedNotHiddenInAShortFile) {
-    test::TempDir dir;
-    test::writeFile(dir / "in" / "f.bin", test::randomBytes(300000));
-    WriteOptions options;
-    options.codec = 0;
-    options.blockSize = 65536;
-    create(dir / "a.kiv", {dir / "in"}, options, {});
-    Reader reader(dir / "a.kiv", {});
-    test::ResourceLimit limit(RLIMIT_FSIZE, 200000);
-    for (int selected = 0; selected < 2; ++selected) {
-        try {
-            if (selected) {
-                reader.extractEntries({"in/f.bin"}, dir / "sel", {});
-            } else {
-                reader.extractAll(dir / "all", {});
+    // Stored blocks and compressed ones, which are decoded into the file's place alike.
+    for (const std::uint8_t codec : {0, 1}) {
+        SCOPED_TRACE(int(codec));
+        test::TempDir dir;
+        test::writeFile(dir / "in" / "f.bin",
+                        codec == 0 ? test::randomBytes(300000) : test::textBytes(600000));
+        WriteOptions options;
+        options.codec = codec;
+        options.blockSize = 65536;
+        create(dir / "a.kiv", {dir / "in"}, options, {});
+        Reader reader(dir / "a.kiv", {});
+        test::ResourceLimit limit(RLIMIT_FSIZE, 200000);
+        for (int selected = 0; selected < 2; ++selected) {
+            try {
+                if (selected) {
+                    reader.extractEntries({"in/f.bin"}, dir / "sel", {});
+                } else {
+                    reader.extractAll(dir / "all", {});
+                }
+                ADD_FAILURE() << "extraction reported success";
+            } catch (const KivError& e) {
+                EXPECT_STREQ(e.what(), "write failed (disk full?)");
             }
-            ADD_FAILURE() << "extraction reported success";
-        } catch (const KivError& e) {
-            EXPECT_STREQ(e.what(), "write failed (disk full?)");
         }
+    }
+}
+
+// A file's space is reserved before its blocks are read: never more than they can produce, so a
+// few bytes declaring a large file fail as the damage they are, not as a full disk, and claim no
+// disk space on the way.
+TEST(Extract, SpaceIsReservedOnlyForWhatTheBlocksCanProduce) {
+    constexpr std::uint32_t kClaimed = format::kMaxBlockSize;
+    for (const auto& c : test::claimingBlocks(kClaimed)) {
+        SCOPED_TRACE(c.label);
+        test::TempDir dir;
+        ArchiveImage image;
+        image.header.blockSize = kClaimed;
+        image.blockData = c.stored;
+        const std::uint64_t hash = xxh3(c.stored);
+        image.rawDirectory =
+            DirectoryBytes()
+                .blockCount(1)
+                .block({c.codec, kClaimed, static_cast<std::uint32_t>(c.stored.size()), hash})
+                .entryCount(1)
+                .entry("big.bin", false, kClaimed, 0, 0, 0)
+                .bytes;
+        test::writeFile(dir / "a.kiv", image.build());
+        ReadOptions read;
+        read.threads = 2;
+        Reader reader(dir / "a.kiv", read);
+        // A disk with room for far less than the file claims.
+        test::ResourceLimit limit(RLIMIT_FSIZE, 16 << 20);
+        test::expectKivError([&] { reader.extractAll(dir / "out", {}); }, c.message);
     }
 }
 #endif
