@@ -121,10 +121,6 @@ std::uint64_t mostDecodedBytes(std::uint8_t codec, std::uint64_t payloadSize) {
     }
 }
 
-namespace {
-
-// The checks that need no output, made first, so that a damaged record cannot make us allocate
-// its raw size.
 void checkDecodable(std::uint8_t codec, std::span<const std::uint8_t> stored, std::uint64_t rawSize) {
     if (codec > 2) {
         throw Corrupted("unknown block codec");
@@ -148,6 +144,8 @@ void checkDecodable(std::uint8_t codec, std::span<const std::uint8_t> stored, st
         throw Corrupted("lzma block decode failed");
     }
 }
+
+namespace {
 
 // Overwrites every byte of output, which checkDecodable has found to be the block's raw size.
 void decodeChecked(std::uint8_t codec, std::span<const std::uint8_t> stored, std::span<std::uint8_t> output) {

@@ -29,6 +29,11 @@ void decompressBlock(std::uint8_t codec, std::span<const std::uint8_t> stored,
 void decompressBlockInto(std::uint8_t codec, std::span<const std::uint8_t> stored,
                          std::span<std::uint8_t> output);
 
+// The checks that need no output, made before any is allocated: kiv::Corrupted with the codec's
+// message when stored cannot decode to rawSize (an unknown codec, a stored size that differs, more
+// than the codec's largest expansion, a zstd frame or xz index that declares another size).
+void checkDecodable(std::uint8_t codec, std::span<const std::uint8_t> stored, std::uint64_t rawSize);
+
 // The most raw bytes that payloadSize stored bytes of codec can decode to: a stored block is its own
 // raw form, zstd and xz have a largest expansion (below), an unknown codec decodes to nothing. A
 // block record that declares more is damaged, which is known before anything is allocated.

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/little_endian.h"
 #include "common/metadata_reader.h"
+#include "kiv/directory_stream.h"
 #include "kiv/hash.h"
 
 namespace kiv::format {
@@ -148,17 +149,18 @@ void checkDirectoryLocation(const Footer& footer, std::uint64_t archiveLength) {
     }
 }
 
-Directory decodeDirectory(std::span<const std::uint8_t> raw, const Header& header, const Footer& footer) {
-    MetadataReader in(raw);
-    Directory directory;
+namespace {
 
+void decodeBlockRecords(DirectoryStream& in, const Header& header, const Footer& footer,
+                        Directory& directory) {
     const std::uint64_t blockCount = in.readU64();
     if (blockCount > footer.directoryRawLength) {
         throw Corrupted("implausible block count");
     }
-    // Reserve no more than the bytes present could describe; a count that promises more fails
-    // below as truncated metadata.
-    const std::uint64_t blocksPossible = in.remaining() / kBlockRecordSize;
+    // Every block stores at least one byte, so no more records can be right than the block data
+    // has bytes; a count that promises more than the raw directory holds fails as truncated.
+    const std::uint64_t blockData = footer.directoryOffset - kHeaderSize;
+    const std::uint64_t blocksPossible = std::min(in.remaining() / kBlockRecordSize, blockData);
     directory.blocks.reserve(static_cast<std::size_t>(std::min(blockCount, blocksPossible)));
     directory.blockOffsets.reserve(directory.blocks.capacity());
     std::uint64_t position = kHeaderSize;
@@ -174,16 +176,24 @@ Directory decodeDirectory(std::span<const std::uint8_t> raw, const Header& heade
         if (block.storedSize == 0) {
             throw Corrupted("bad block stored size");
         }
-        directory.blocks.push_back(block);
-        directory.blockOffsets.push_back(position);
+        // Past the directory's offset the data cannot match any more: the rest is only checked,
+        // not kept, so hostile counts cost no memory.
+        if (position <= footer.directoryOffset) {
+            directory.blocks.push_back(block);
+            directory.blockOffsets.push_back(position);
+            directory.rawBytes += block.rawSize;
+            directory.storedBytes += block.storedSize;
+        }
         position += block.storedSize;
-        directory.rawBytes += block.rawSize;
-        directory.storedBytes += block.storedSize;
     }
     if (position != footer.directoryOffset) {
         throw Corrupted("block data does not match directory");
     }
+}
 
+void decodeEntryRecords(DirectoryStream& in, const Header& header, const Footer& footer,
+                        Directory& directory) {
+    const std::uint64_t blockCount = directory.blocks.size();
     const std::uint64_t entryCount = in.readU64();
     if (entryCount > kMaxEntryCount || entryCount > footer.directoryRawLength) {
         throw Corrupted("implausible entry count");
@@ -210,9 +220,24 @@ Directory decodeDirectory(std::span<const std::uint8_t> raw, const Header& heade
         }
         directory.entries.push_back(std::move(entry));
     }
-    if (in.remaining() != 0) {
-        throw Corrupted("trailing directory data");
+}
+
+}  // namespace
+
+Directory decodeDirectory(std::span<const std::uint8_t> frame, const Header& header, const Footer& footer) {
+    DirectoryStream in(frame, footer.directoryRawLength);
+    Directory directory;
+    try {
+        decodeBlockRecords(in, header, footer, directory);
+        decodeEntryRecords(in, header, footer, directory);
+        if (in.remaining() != 0) {
+            throw Corrupted("trailing directory data");
+        }
+    } catch (const Corrupted&) {
+        in.finishFrame();  // a frame that does not decode fails as such, before its records' faults
+        throw;
     }
+    in.finishFrame();
     return directory;
 }
 
@@ -235,9 +260,8 @@ Layout readLayout(std::uint64_t archiveLength, const ReadAtFn& readAt, const Ope
     if (xxh3(stored) != layout.footer.directoryHash) {
         throw Corrupted("directory checksum mismatch");
     }
-    const std::vector<std::uint8_t> raw =
-        openDirectory(layout.header, std::move(stored), layout.footer.directoryRawLength);
-    layout.directory = decodeDirectory(raw, layout.header, layout.footer);
+    const std::vector<std::uint8_t> frame = openDirectory(layout.header, std::move(stored));
+    layout.directory = decodeDirectory(frame, layout.header, layout.footer);
     return layout;
 }
 

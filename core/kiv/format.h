@@ -89,14 +89,19 @@ std::vector<std::uint8_t> encodeDirectory(std::span<const BlockRecord> blocks,
 Header decodeHeader(std::span<const std::uint8_t> bytes);
 Footer decodeFooter(std::span<const std::uint8_t> bytes, const Header& header);
 void checkDirectoryLocation(const Footer& footer, std::uint64_t archiveLength);
-Directory decodeDirectory(std::span<const std::uint8_t> raw, const Header& header, const Footer& footer);
+// frame: the opened stored directory (a zstd frame), decoded while its records are read, so that
+// memory is bounded by what the records describe: block records by the block data (each stores at
+// least one byte), entries by the raw length. The checks of their steps, in order; a frame that
+// does not decode to the raw length fails as "zstd block decode failed" first, as if it had been
+// decoded before the records were read.
+Directory decodeDirectory(std::span<const std::uint8_t> frame, const Header& header, const Footer& footer);
 
 // Reads exactly n bytes at a logical offset of the archive, or throws.
 using ReadAtFn = std::function<void(std::uint64_t offset, std::uint8_t* buffer, std::uint64_t n)>;
-// Turns the stored directory into the raw one: opens it when it is sealed, then decodes the zstd
-// frame to exactly rawLength bytes. Supplied by the reader, which owns the key.
-using OpenDirectoryFn = std::function<std::vector<std::uint8_t>(
-    const Header& header, std::vector<std::uint8_t> stored, std::uint64_t rawLength)>;
+// Opens the stored directory when it is sealed and returns its zstd frame (the stored bytes as they
+// are otherwise). Supplied by the reader, which owns the key.
+using OpenDirectoryFn =
+    std::function<std::vector<std::uint8_t>(const Header& header, std::vector<std::uint8_t> stored)>;
 
 struct Layout {
     Header header;

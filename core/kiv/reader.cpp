@@ -99,8 +99,7 @@ Reader::Reader(const std::filesystem::path& archive, ReadOptions options)
     const auto readAt = [&](std::uint64_t offset, std::uint8_t* buffer, std::uint64_t n) {
         self.input.readAt(offset, buffer, n);
     };
-    const auto openDirectory = [&](const format::Header& header, std::vector<std::uint8_t> stored,
-                                   std::uint64_t rawLength) {
+    const auto openDirectory = [&](const format::Header& header, std::vector<std::uint8_t> stored) {
         // The information the key derivation needs is known once the header is read.
         self.header = header;
         self.info.encrypted = (header.flags & format::kFlagEncrypted) != 0;
@@ -108,9 +107,7 @@ Reader::Reader(const std::filesystem::path& archive, ReadOptions options)
             self.deriveKeyOnce();
             stored = openBlock(self.key, stored, format::kDirectoryNonce);
         }
-        std::vector<std::uint8_t> raw;
-        decompressBlock(format::kCodecZstd, stored, raw, rawLength);
-        return raw;
+        return stored;
     };
     format::Layout layout = format::readLayout(self.input.total(), readAt, openDirectory);
 

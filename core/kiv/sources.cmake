@@ -11,6 +11,7 @@ kiv_core_folder(kiv_container_reader kiv
   kiv/archive_in.cpp
   kiv/codec.cpp
   kiv/crypto.cpp
+  kiv/directory_stream.cpp
   kiv/extract_all.cpp
   kiv/extract_entries.cpp
   kiv/format.cpp

@@ -139,6 +139,21 @@ const ValidationCase kCases[] = {
          return image.build();
      },
      Kind::corrupted, "corrupted archive: zstd block decode failed"},
+    // The directory is decoded while its records are read; a frame that does not decode still
+    // fails as such before any fault of the records it holds.
+    {"frame cut short behind a bad record",
+     [] {
+         DirectoryBytes directory;
+         directory.blockCount(1).block({0, 0, 5, helloHash()}).entryCount(0);
+         directory.bytes.resize(600000);
+         for (std::size_t i = 0; i < directory.bytes.size(); ++i) {
+             directory.bytes[i] ^= static_cast<std::uint8_t>(i > 40 ? i * 2654435761U >> 13 : 0);
+         }
+         auto image = withDirectory(directory.bytes);
+         image.patchStoredDirectory = [](Bytes& stored) { stored.resize(stored.size() - 1000); };
+         return image.build();
+     },
+     Kind::corrupted, "corrupted archive: zstd block decode failed"},
     {"block count 2^60", [] { return withDirectory(DirectoryBytes().blockCount(1ULL << 60).bytes).build(); },
      Kind::corrupted, "corrupted archive: implausible block count"},
     {"block count promises more records",

@@ -45,9 +45,7 @@ Decoded decode(const Bytes& archive) {
     d.header = format::decodeHeader(archive);
     d.footer = format::decodeFooter(std::span(archive).last(48), d.header);
     const auto stored = std::span(archive).subspan(d.footer.directoryOffset, d.footer.directoryStoredLength);
-    Bytes raw;
-    decompressBlock(1, stored, raw, d.footer.directoryRawLength);
-    d.directory = format::decodeDirectory(raw, d.header, d.footer);
+    d.directory = format::decodeDirectory(stored, d.header, d.footer);
     return d;
 }
 
