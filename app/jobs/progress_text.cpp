@@ -5,12 +5,15 @@
 namespace kivrel {
 
 void SpeedMeter::sample(quint64 done, qint64 elapsedMs) {
-    if (lastTime > 0) {
-        const double seconds = double(elapsedMs - lastTime) / 1000 + 0.000000001;
-        const double instant = (double(done) - double(lastDone)) / 1048576 / seconds;
+    if (started) {
+        const qint64 interval = elapsedMs - lastTime;
+        if (interval < kMinIntervalMs)
+            return;
+        const double instant = (double(done) - double(lastDone)) / 1048576 / (double(interval) / 1000);
         if (instant >= 0)
             speed = speed <= 0 ? instant : 0.3 * instant + 0.7 * speed;
     }
+    started = true;
     lastDone = done;
     lastTime = elapsedMs;
 }

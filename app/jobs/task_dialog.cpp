@@ -71,6 +71,9 @@ void TaskDialog::runOnWorker(const Job& job, const std::shared_ptr<std::atomic<i
         job(progress);
     } catch (const kiv::Canceled&) {
         cancelled = true;
+    } catch (const kiv::PasswordError& e) {
+        passwordFailed = true;
+        error = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     } catch (...) {

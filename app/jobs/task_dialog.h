@@ -34,6 +34,9 @@ class TaskDialog : public QDialog {
 
     QString error;           // UTF-8 text of the job's exception; empty unless it failed
     bool cancelled = false;  // the job ended by kiv::Canceled
+    // The job failed because a password was missing or wrong (kiv::PasswordError): another
+    // password may mend it. Never decided by the error's words, which hold file names.
+    bool passwordFailed = false;
 
   signals:
     // Emitted on whatever thread reported; reaches the display queued on the GUI thread.

@@ -60,8 +60,8 @@ int creationStatus(Outcome outcome, const TaskDialog& dialog) {
     return 1;
 }
 
-// Extracts one archive, asking again for the password while the error says it is missing or
-// wrong. False when it failed (after its warning) or was cancelled.
+// Extracts one archive, asking again for the password while the job fails for a missing or wrong
+// one. False when it failed (after its warning) or was cancelled.
 bool extractOne(const QString& archive, bool toFolder) {
     const QFileInfo info(archive);
     const QString destination = toFolder ? info.dir().filePath(info.completeBaseName()) : info.absolutePath();
@@ -78,7 +78,7 @@ bool extractOne(const QString& archive, bool toFolder) {
             return true;
         if (outcome == Outcome::Cancelled)
             return false;
-        if (!dialog.error.contains(QLatin1String("password"))) {
+        if (!dialog.passwordFailed) {
             QMessageBox::warning(nullptr, QObject::tr("키브렌"),
                                  QObject::tr("해제 실패:\n%1").arg(dialog.error));
             return false;

@@ -69,7 +69,7 @@ bool MainWindow::runJob(const QString& title, const QString& failTitle, Job job)
 void MainWindow::reopenShowing(const QString& folder) {
     const QString path = archivePath;
     openArchive(path);
-    showFolder(folderItems.contains(folder) ? folder : QString(), true);
+    showFolder(folderIndex.find(folder) >= 0 ? folder : QString(), true);
 }
 
 QString MainWindow::askDestination() {

@@ -29,6 +29,13 @@ bool isArchiveFile(const QString& path) {
     }
 }
 
+// Whatever the source proposed: a drop only reads the files (adds, opens or packs them), so the
+// answer is always copy. A move answered back would let a file manager delete the originals.
+void acceptAsCopy(QDropEvent& event) {
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 }  // namespace
 
 bool MainWindow::dropAddsToArchive() const {
@@ -40,7 +47,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->source() != nullptr || !event->mimeData()->hasUrls()) {
         return;
     }
-    event->acceptProposedAction();
+    acceptAsCopy(*event);
     QString hint = tr("여기에 놓으면 압축합니다");
     const QList<QUrl> urls = event->mimeData()->urls();
     if (dropAddsToArchive()) {
@@ -74,7 +81,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (files.isEmpty()) {
         return;
     }
-    event->acceptProposedAction();
+    acceptAsCopy(*event);
     if (dropAddsToArchive()) {
         addFilesToArchive(files);
     } else if (files.size() == 1 && isArchiveFile(files.front())) {

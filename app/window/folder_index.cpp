@@ -8,11 +8,11 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <algorithm>
-#include <functional>
 #include <string_view>
 
 #include "window/entry_icons.h"
 #include "window/entry_list_view.h"
+#include "window/entry_names.h"
 #include "window/format_size.h"
 #include "window/main_window.h"
 
@@ -20,12 +20,13 @@ using kivrel::folderIcon;
 using kivrel::formatSize;
 using kivrel::iconForFile;
 
+using kivrel::FolderIndex;
+
 namespace {
 
-QString parentOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
-}
+// A tree row's folder in the index, and whether the rows of its sub-folders were made.
+constexpr int kFolderRole = Qt::UserRole + 1;
+constexpr int kRowsMadeRole = Qt::UserRole + 2;
 
 // The part of path below folder: its last component for every direct child of folder.
 QString nameBelow(const QString& folder, const QString& path) {
@@ -56,66 +57,69 @@ bool MainWindow::entryPathLess(int a, int b) const {
 }
 
 void MainWindow::rebuildIndex() {
-    childFolders.clear();
-    folderEntries.clear();
-    folderItems.clear();
-    folderDirEntry.clear();
-    folderModel->removeRows(0, folderModel->rowCount());
+    folderIndex = kivrel::FolderIndex(entries);
+    showIndex();
+}
 
-    QSet<QString> folders;
-    // Stops at the first folder already known: every known folder has all its ancestors known.
-    const auto addChain = [&folders](QString f) {
-        while (!f.isEmpty() && !folders.contains(f)) {
-            folders.insert(f);
-            f = parentOf(f);
-        }
-    };
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const QString p = fromUtf8(entries[i].name);
-        if (entries[i].isDir) {
-            addChain(p);
-            if (!folderDirEntry.contains(p)) {
-                folderDirEntry.insert(p, static_cast<int>(i));
-            }
-        } else {
-            const QString parent = parentOf(p);
-            addChain(parent);
-            folderEntries[parent].append(static_cast<int>(i));
-        }
-    }
-    for (const QString& f : folders) {
-        childFolders[parentOf(f)].append(f);
-    }
-    for (QList<QString>& children : childFolders) {
-        std::sort(children.begin(), children.end());
-    }
+void MainWindow::showIndex() {
+    folderItems.clear();
+    folderModel->removeRows(0, folderModel->rowCount());
 
     auto* root =
         new QStandardItem(QIcon(QStringLiteral(":/icons/archive.svg")), QFileInfo(archivePath).fileName());
     root->setData(QString(), Qt::UserRole);
+    root->setData(FolderIndex::kRoot, kFolderRole);
     folderModel->appendRow(root);
-    folderItems.insert(QString(), root);
-
-    const std::function<void(const QString&, QStandardItem*)> addFolderChildren = [&](const QString& parent,
-                                                                                      QStandardItem* item) {
-        const auto children = childFolders.constFind(parent);
-        if (children == childFolders.constEnd()) {
-            return;
-        }
-        for (const QString& c : *children) {
-            auto* child = new QStandardItem(folderIcon(), nameBelow(parent, c));
-            child->setData(c, Qt::UserRole);
-            item->appendRow(child);
-            folderItems.insert(c, child);
-            addFolderChildren(c, child);
-        }
-    };
-    addFolderChildren(QString(), root);
+    folderItems.insert(FolderIndex::kRoot, root);
+    addFolderRows(root);
 
     folderTree->collapseAll();
     folderTree->expand(root->index());
     stack->setCurrentWidget(splitter);
     showFolder(QString(), true);
+}
+
+void MainWindow::addFolderRows(QStandardItem* item) {
+    if (item->data(kRowsMadeRole).toBool()) {
+        return;
+    }
+    item->setData(true, kRowsMadeRole);
+    const int folder = item->data(kFolderRole).toInt();
+    const QString path = item->data(Qt::UserRole).toString();
+    for (const int c : folderIndex.childrenOf(folder)) {
+        const QString& name = folderIndex.nameOf(c);
+        auto* child = new QStandardItem(folderIcon(), name);
+        child->setData(kivrel::childPath(path, name), Qt::UserRole);
+        child->setData(c, kFolderRole);
+        item->appendRow(child);
+        folderItems.insert(c, child);
+    }
+}
+
+void MainWindow::onTreeExpanded(const QModelIndex& index) {
+    // The rows shown now get rows of their own, so that each shows whether it can be expanded.
+    QStandardItem* item = folderModel->itemFromIndex(index);
+    if (item == nullptr) {
+        return;
+    }
+    addFolderRows(item);
+    for (int row = 0; row < item->rowCount(); ++row) {
+        addFolderRows(item->child(row));
+    }
+}
+
+QStandardItem* MainWindow::folderRowMade(int folder) {
+    // The rows from the root down to the folder, made where missing.
+    QList<int> chain;
+    for (int node = folder; !folderItems.contains(node); node = folderIndex.parentOf(node)) {
+        chain.append(node);
+    }
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
+        addFolderRows(folderItems.value(folderIndex.parentOf(*it)));
+    }
+    QStandardItem* item = folderItems.value(folder);
+    addFolderRows(item);
+    return item;
 }
 
 void MainWindow::showFolder(const QString& folder, bool selectInTree) {
@@ -138,19 +142,24 @@ void MainWindow::showFolder(const QString& folder, bool selectInTree) {
         entryModel->appendRow({nameItem, sizeItem, typeItem, timeItem});
     };
 
-    for (const QString& c : childFolders.value(folder)) {
-        const int dirEntry = folderDirEntry.value(c, -1);
-        addEntryRow(c, true, 0, dirEntry < 0 ? 0 : entries[static_cast<std::size_t>(dirEntry)].mtimeMs);
+    const int node = folderIndex.find(folder);
+    QList<int> files;
+    if (node >= 0) {
+        for (const int c : folderIndex.childrenOf(node)) {
+            const int dirEntry = folderIndex.dirEntryOf(c);
+            addEntryRow(kivrel::childPath(folder, folderIndex.nameOf(c)), true, 0,
+                        dirEntry < 0 ? 0 : entries[static_cast<std::size_t>(dirEntry)].mtimeMs);
+        }
+        files = folderIndex.filesOf(node);
     }
-    QList<int> files = folderEntries.value(folder);
     std::sort(files.begin(), files.end(), [this](int a, int b) { return entryPathLess(a, b); });
     for (const int i : files) {
         const kiv::any::Entry& entry = entries[static_cast<std::size_t>(i)];
         addEntryRow(fromUtf8(entry.name), false, entry.size, entry.mtimeMs);
     }
 
-    if (selectInTree) {
-        if (QStandardItem* item = folderItems.value(folder)) {
+    if (selectInTree && node >= 0) {
+        if (QStandardItem* item = folderRowMade(node)) {
             syncingTree = true;
             folderTree->setCurrentIndex(item->index());
             folderTree->expand(item->index());

@@ -52,6 +52,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     folderTree->setUniformRowHeights(true);
     connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::onTreeCurrentChanged);
+    connect(folderTree, &QTreeView::expanded, this, &MainWindow::onTreeExpanded);
 
     entryModel = new QStandardItemModel(this);
     entryModel->setHorizontalHeaderLabels({tr("이름"), tr("크기"), tr("종류"), tr("수정 시각")});

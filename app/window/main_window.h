@@ -14,6 +14,7 @@
 #include "any/reader.h"
 #include "common/entry.h"
 #include "jobs/job.h"
+#include "window/folder_tree_index.h"
 
 class QDragEnterEvent;
 class QDragLeaveEvent;
@@ -50,6 +51,7 @@ class MainWindow : public QMainWindow {
     // True when an archive is open and its kind can be changed; otherwise says why and returns false.
     bool ensureEditable();
 
+    // Indexes `entries` and shows the root; throws std::bad_alloc, leaving the old index shown.
     void rebuildIndex();
     void showFolder(const QString& folder, bool selectInTree);
     void activateEntry(const QModelIndex& index);
@@ -101,6 +103,13 @@ class MainWindow : public QMainWindow {
     bool dropAddsToArchive() const;
 
     void createMenus();
+    // Shows folderIndex from its root: the tree's first rows and the root's list.
+    void showIndex();
+    // Gives a tree row the rows of its sub-folders, once.
+    void addFolderRows(QStandardItem* item);
+    // The folder's tree row, with the rows above it made where missing.
+    QStandardItem* folderRowMade(int folder);
+    void onTreeExpanded(const QModelIndex& index);
     void onTreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     bool entryPathLess(int a, int b) const;
 
@@ -123,12 +132,10 @@ class MainWindow : public QMainWindow {
     std::vector<kiv::any::Entry> entries;
     QString currentFolder;
     bool syncingTree = false;
-    QHash<QString, QList<QString>> childFolders;
-    QHash<QString, QList<int>> folderEntries;
-    QHash<QString, QStandardItem*> folderItems;
-    // Folder path to the first directory entry of that name, so that a folder row finds its time
-    // without a scan of the whole archive.
-    QHash<QString, int> folderDirEntry;
+    kivrel::FolderIndex folderIndex;
+    // The tree's rows made so far, by folder: a folder's row gets the rows of its sub-folders when
+    // it is first shown or expanded, so a deep archive never makes a deep tree of rows at once.
+    QHash<int, QStandardItem*> folderItems;
     QList<QString> dragTempDirs;
     int dragCounter = 0;
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "any/format.h"
 #include "any/reader.h"
@@ -27,6 +28,9 @@ QString formatText(kiv::any::Format format) {
 void MainWindow::openArchive(const QString& path) {
     // Reopening the open archive (after an edit) reuses its password; any other starts without one.
     QString pw = path == archivePath ? password : QString();
+    const auto cannotOpen = [this](const QString& why) {
+        QMessageBox::warning(this, tr("키브렌"), tr("열 수 없습니다:\n%1").arg(why));
+    };
     std::optional<kiv::any::Reader> reader;
     for (;;) {
         QString failure;
@@ -34,18 +38,14 @@ void MainWindow::openArchive(const QString& path) {
         try {
             reader.emplace(kivrel::platform::nativePath(path), pw.toStdString(), 0);
             break;
-        } catch (const kiv::BadPassword&) {
+        } catch (const kiv::PasswordError&) {
             needsPassword = true;
-        } catch (const kiv::KivError& error) {
-            failure = QString::fromUtf8(error.what());
-            // The core's own English text, never a translation of it.
-            needsPassword = failure.contains(QStringLiteral("password required"));
         } catch (const std::exception& error) {
             // File-system, conversion and memory failures: reported like any other failure.
             failure = QString::fromUtf8(error.what());
         }
         if (!needsPassword) {
-            QMessageBox::warning(this, tr("키브렌"), tr("열 수 없습니다:\n%1").arg(failure));
+            cannotOpen(failure);
             return;
         }
         bool confirmed = false;
@@ -58,11 +58,23 @@ void MainWindow::openArchive(const QString& path) {
         pw = entered;
     }
 
-    entries = reader->entries();
+    // Indexed before anything is replaced: names that do not fit in memory fail like an archive
+    // that does not open, and the window goes on with what it showed.
+    std::vector<kiv::any::Entry> listed;
+    kivrel::FolderIndex index;
+    try {
+        listed = reader->entries();
+        index = kivrel::FolderIndex(listed);
+    } catch (const std::exception& error) {
+        cannotOpen(QString::fromUtf8(error.what()));
+        return;
+    }
+    entries = std::move(listed);
+    folderIndex = std::move(index);
     summary = reader->summary();
     archivePath = path;
     password = pw;
-    rebuildIndex();
+    showIndex();
     setWindowTitle(tr("%1 - 키브렌").arg(QFileInfo(path).fileName()));
     infoLabel->setText(tr("%1 | 항목 %2개 | 원본 %3%4")
                            .arg(formatText(summary.format))

@@ -11,6 +11,7 @@ list(APPEND KIVREL_APP_SOURCES
   window/entry_menu.cpp
   window/entry_names.cpp
   window/folder_index.cpp
+  window/folder_tree_index.cpp
   window/installer_command.cpp
   window/format_size.cpp
   window/main_window.cpp

@@ -75,7 +75,7 @@ void AlzReader::extractEntry(const AlzEntry& entry, DestinationTree& tree, const
     ZipCryptoKeys keys;
     if (entry.encrypted) {
         if (password.empty()) {
-            throw KivError("password required for encrypted archive");
+            throw MissingPassword();
         }
         keys = initZipCryptoKeys(password);
         std::array<std::uint8_t, 12> header = entry.encryptionHeader;

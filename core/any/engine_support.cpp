@@ -53,11 +53,10 @@ void checkPassword(engine::Format format, const std::string& password) {
 }
 
 void translateEngineError(const engine::Error& error) {
-    const std::string message = error.what();
-    if (message.find("password") != std::string::npos) {
+    if (error.isPasswordProblem()) {
         throw BadPassword();
     }
-    throw KivError("7-Zip engine: " + message);
+    throw KivError(std::string("7-Zip engine: ") + error.what());
 }
 
 ProgressHook::ProgressHook()

@@ -26,8 +26,8 @@ std::string enginePath();
 // the next call. Throws kiv::KivError "cannot load 7-Zip engine (7zip.dll): " + reason.
 const engine::Library& loadEngine();
 
-// kiv::BadPassword when the engine's message has "password" in it, otherwise kiv::KivError
-// "7-Zip engine: " + message.
+// kiv::BadPassword when the engine's error is a password problem (whatever its words, which may
+// hold item names), otherwise kiv::KivError "7-Zip engine: " + message.
 [[noreturn]] void translateEngineError(const engine::Error& error);
 
 // Refuses, before anything is done, a password the engine cannot encrypt the format's entries with:

@@ -1,5 +1,5 @@
 // The archive core's exception family. Every front end catches these by reference and shows what();
-// a text with the word "password" makes the desktop program offer a password prompt.
+// a kiv::PasswordError makes the desktop program offer a password prompt.
 #pragma once
 
 #include <stdexcept>
@@ -19,10 +19,23 @@ class Corrupted : public KivError {
     explicit Corrupted(const std::string& detail) : KivError("corrupted archive: " + detail) {}
 };
 
-// An authenticated decryption failed: a wrong password and tampered data look the same.
-class BadPassword : public KivError {
+// A password is missing or wrong: the one kind of failure that another password may mend. The text
+// is never looked at for that; the type says it.
+class PasswordError : public KivError {
   public:
-    BadPassword() : KivError("wrong password or corrupted data") {}
+    using KivError::KivError;
+};
+
+// An authenticated decryption failed: a wrong password and tampered data look the same.
+class BadPassword : public PasswordError {
+  public:
+    BadPassword() : PasswordError("wrong password or corrupted data") {}
+};
+
+// An encrypted archive was given no password at all.
+class MissingPassword : public PasswordError {
+  public:
+    MissingPassword() : PasswordError("password required for encrypted archive") {}
 };
 
 // Thrown by a progress callback to stop an operation; the core never throws it itself.

@@ -117,7 +117,7 @@ bool ArchiveReader::tryOpen(const fs::path& archive, const FormatInfo& format) {
         return true;
     }
     if (callback->passwordAsked()) {
-        throw Error("cannot open encrypted archive: wrong password", result);
+        throw Error::passwordProblem("cannot open encrypted archive: wrong password", result);
     }
     if (result == kOutOfMemory) {
         throw std::bad_alloc();

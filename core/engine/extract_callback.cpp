@@ -114,8 +114,10 @@ void ExtractCallback::finishItem(std::int32_t result) {
         }
     }
     if (failed) {
-        throw Error(itemFailureText(result, item != nullptr && item->isEncrypted,
-                                    item != nullptr ? item->path : std::string("(unknown item)")));
+        const bool encrypted = item != nullptr && item->isEncrypted;
+        const std::string text =
+            itemFailureText(result, encrypted, item != nullptr ? item->path : std::string("(unknown item)"));
+        throw itemFailureSuggestsPassword(result, encrypted) ? Error::passwordProblem(text) : Error(text);
     }
     if (stream && item->mtimeTicks) {
         setFileTimeMs(currentTarget_, *item->mtimeTicks / 10000);
@@ -169,7 +171,7 @@ void ExtractCallback::restoreFolderTimes() const {
 HRESULT ExtractCallback::CryptoGetTextPassword(BSTR* password) noexcept {
     return guarded(*errors_, [&] {
         if (handler_.password().empty()) {
-            throw Error(kPasswordRequired);
+            throw Error::passwordProblem(kPasswordRequired);
         }
         *password = handler_.library().strings().allocate(handler_.password());
         return kOk;

@@ -12,7 +12,7 @@ HRESULT OpenCallback::CryptoGetTextPassword(BSTR* password) noexcept {
     return guarded(*errors_, [&] {
         passwordAsked_ = true;
         if (password_.empty()) {
-            throw Error(kPasswordRequired);
+            throw Error::passwordProblem(kPasswordRequired);
         }
         *password = strings_.allocate(password_);
         return kOk;

@@ -24,14 +24,22 @@ std::string resultText(HRESULT result) {
     }
 }
 
+bool itemFailureSuggestsPassword(std::int32_t operationResult, bool encrypted) {
+    if (operationResult == kResultWrongPassword) {
+        return true;
+    }
+    return encrypted && (operationResult == kResultDataError || operationResult == kResultCrcError);
+}
+
 std::string itemFailureText(std::int32_t operationResult, bool encrypted, const std::string& name) {
+    const bool password = itemFailureSuggestsPassword(operationResult, encrypted);
     switch (operationResult) {
         case kResultUnsupportedMethod:
             return "unsupported compression method: " + name;
         case kResultDataError:
-            return (encrypted ? "data error in encrypted file (wrong password?): " : "data error: ") + name;
+            return (password ? "data error in encrypted file (wrong password?): " : "data error: ") + name;
         case kResultCrcError:
-            return (encrypted ? "CRC failed in encrypted file (wrong password?): " : "CRC failed: ") + name;
+            return (password ? "CRC failed in encrypted file (wrong password?): " : "CRC failed: ") + name;
         case kResultUnavailable:
             return "unavailable data: " + name;
         case kResultUnexpectedEnd:

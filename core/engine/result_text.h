@@ -14,4 +14,8 @@ std::string resultText(HRESULT result);
 // checks names the password as the likely cause.
 std::string itemFailureText(std::int32_t operationResult, bool encrypted, const std::string& name);
 
+// Whether that outcome is one a wrong password gives: the engine's own verdict, or a data or CRC
+// failure of an encrypted item.
+bool itemFailureSuggestsPassword(std::int32_t operationResult, bool encrypted);
+
 }  // namespace kiv::engine

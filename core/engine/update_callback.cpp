@@ -150,7 +150,7 @@ HRESULT UpdateCallback::CryptoGetTextPassword2(std::int32_t* defined, BSTR* pass
 HRESULT UpdateCallback::CryptoGetTextPassword(BSTR* password) noexcept {
     return guarded(*errors_, [&] {
         if (handler_.password().empty()) {
-            throw Error(kPasswordRequired);
+            throw Error::passwordProblem(kPasswordRequired);
         }
         *password = handler_.library().strings().allocate(handler_.password());
         return kOk;

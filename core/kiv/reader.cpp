@@ -13,7 +13,7 @@ void Reader::Impl::deriveKeyOnce() {
         return;
     }
     if (password.empty()) {
-        throw KivError("password required for encrypted archive");
+        throw MissingPassword();
     }
     key = deriveKey(header.cipher, password, header.salt.data(), header.kdfOps, header.kdfMemKiB);
     keyDerived = true;

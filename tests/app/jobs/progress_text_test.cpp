@@ -64,12 +64,37 @@ class ProgressTextTest : public QObject {
         QCOMPARE(meter.lastTime, 3400);
     }
 
-    void sameMillisecondDoesNotDivideByZero() {
+    void samplesTooCloseAreIgnored() {
         SpeedMeter meter;
         meter.sample(0, 500);
+        // Same millisecond, then just under the minimum interval: no speed from either.
         meter.sample(kMiB, 500);
-        QVERIFY(meter.speed > 1e6);
-        QVERIFY(std::isfinite(meter.speed));
+        meter.sample(2 * kMiB, 500 + SpeedMeter::kMinIntervalMs - 1);
+        QCOMPARE(meter.speed, 0.0);
+        QCOMPARE(meter.lastTime, 500);
+        // The next one far enough away measures from the last sample taken: 4 MiB in 0.5 s.
+        meter.sample(4 * kMiB, 1000);
+        QVERIFY(qAbs(meter.speed - 8.0) < 1e-6);
+    }
+
+    void steadyStreamGivesItsRate() {
+        // 10 MiB/s reported every millisecond, often twice in one: the speed stays near 10.
+        SpeedMeter meter;
+        for (qint64 ms = 301; ms < 5000; ++ms) {
+            const quint64 done = quint64(ms) * 10 * kMiB / 1000;
+            meter.sample(done, ms);
+            meter.sample(done + 1, ms);
+            if (meter.speed > 0)
+                QVERIFY2(meter.speed > 9.9 && meter.speed < 10.1, qPrintable(QString::number(meter.speed)));
+        }
+        QVERIFY(meter.speed > 0);
+    }
+
+    void sampleAtTimeZeroCounts() {
+        SpeedMeter meter;
+        meter.sample(0, 0);
+        meter.sample(5 * kMiB, 1000);
+        QVERIFY(qAbs(meter.speed - 5.0) < 1e-6);
     }
 };
 

@@ -168,6 +168,20 @@ class StartupModesTest : public QObject {
         QVERIFY2(text.startsWith(QStringLiteral("해제 실패:\n")) && text.size() > 7, qPrintable(text));
     }
 
+    void aFileNamedForPasswordsFailsWithoutAPrompt() {
+        // The words of an error (here the file's own name) never make a password prompt.
+        const QString folder = dir.filePath("named");
+        QVERIFY(QDir().mkpath(folder));
+        const QString archive = folder + "/my-passwords password required.kiv";
+        kiv::test::writeFile(nativePath(archive), std::string("not an archive at all"));
+        bool prompted = false;
+        QString text;
+        answerer->expect(expectBoxNotPrompt(&text, &prompted));
+        QCOMPARE(kivrel::runExtract({archive}, false), 1);
+        QVERIFY(!prompted);
+        QVERIFY2(text.startsWith(QStringLiteral("해제 실패:\n")) && text.size() > 7, qPrintable(text));
+    }
+
     void theFreeNameRule() {
         const QString folder = dir.filePath("names");
         QVERIFY(QDir().mkpath(folder + "/photos.2024"));

@@ -46,3 +46,33 @@ QPoint MainWindowProbe::rowCentre(const QString& name) const {
     }
     return {-1, -1};
 }
+
+QHash<QString, QList<QString>> MainWindowProbe::childFolders() const {
+    QHash<QString, QList<QString>> out;
+    const kivrel::FolderIndex& index = w.folderIndex;
+    for (int folder = 0; folder < index.folderCount(); ++folder) {
+        for (const int child : index.childrenOf(folder)) {
+            out[index.pathOf(folder)].append(index.pathOf(child));
+        }
+    }
+    return out;
+}
+
+QHash<QString, QList<int>> MainWindowProbe::folderEntries() const {
+    QHash<QString, QList<int>> out;
+    const kivrel::FolderIndex& index = w.folderIndex;
+    for (int folder = 0; folder < index.folderCount(); ++folder) {
+        if (!index.filesOf(folder).isEmpty()) {
+            out.insert(index.pathOf(folder), index.filesOf(folder));
+        }
+    }
+    return out;
+}
+
+QHash<QString, QStandardItem*> MainWindowProbe::folderItems() const {
+    QHash<QString, QStandardItem*> out;
+    for (auto it = w.folderItems.cbegin(); it != w.folderItems.cend(); ++it) {
+        out.insert(w.folderIndex.pathOf(it.key()), it.value());
+    }
+    return out;
+}

@@ -21,9 +21,12 @@ class MainWindowProbe {
     std::vector<kiv::any::Entry>& entries() { return w.entries; }
     void setArchivePath(const QString& path) { w.archivePath = path; }
     const QString& currentFolder() const { return w.currentFolder; }
-    const QHash<QString, QList<QString>>& childFolders() const { return w.childFolders; }
-    const QHash<QString, QList<int>>& folderEntries() const { return w.folderEntries; }
-    const QHash<QString, QStandardItem*>& folderItems() const { return w.folderItems; }
+    // By folder path: the paths of its sub-folders (folders without any left out), its files, and
+    // the tree rows made so far.
+    QHash<QString, QList<QString>> childFolders() const;
+    QHash<QString, QList<int>> folderEntries() const;
+    QHash<QString, QStandardItem*> folderItems() const;
+    const kivrel::FolderIndex& folderIndex() const { return w.folderIndex; }
     QStandardItemModel* folderModel() const { return w.folderModel; }
     QStandardItemModel* entryModel() const { return w.entryModel; }
     QTreeView* folderTree() const { return w.folderTree; }

@@ -91,6 +91,18 @@ ModalAnswerer::Handler answerPassword(const QString& password) {
     };
 }
 
+ModalAnswerer::Handler expectBoxNotPrompt(QString* text, bool* prompted) {
+    return [text, prompted](QWidget* widget) {
+        if (auto* input = qobject_cast<QInputDialog*>(widget)) {
+            *prompted = true;
+            input->reject();
+            return;
+        }
+        *text = boxText(widget);
+        closeBox(widget);
+    };
+}
+
 ModalAnswerer::Handler cancelInput(QString* label) {
     return [label](QWidget* widget) {
         auto* input = qobject_cast<QInputDialog*>(widget);

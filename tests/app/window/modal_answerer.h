@@ -43,3 +43,6 @@ void closeBox(QWidget* widget);
 ModalAnswerer::Handler expectBox(QString* text);                 // records the text, closes the box
 ModalAnswerer::Handler answerPassword(const QString& password);  // types it and confirms
 ModalAnswerer::Handler cancelInput(QString* label = nullptr);    // cancels an input dialog
+// Expects a message box and records its text like expectBox; a password prompt in its place is
+// cancelled and sets prompted.
+ModalAnswerer::Handler expectBoxNotPrompt(QString* text, bool* prompted);

@@ -148,6 +148,47 @@ class WindowIndexTest : public QObject {
         QCOMPARE(rowOf(probe, "c.txt").data(Qt::UserRole).toString(), QStringLiteral("a/b/c.txt"));
     }
 
+    void deepNamesAreIndexedWithoutAPathPerFolder() {
+        MainWindow window;
+        MainWindowProbe probe(window);
+        constexpr int kDepth = 100000;
+        std::string name;
+        for (int i = 0; i < kDepth; ++i) {
+            name += i % 2 == 0 ? "a/" : "bc/";
+        }
+        const std::string folder = name.substr(0, name.size() - 1);
+        name += "end";
+        load(window, {kiv::any::Entry{name, 3, 0, false}, kiv::any::Entry{folder, 0, 0, true}});
+        const kivrel::FolderIndex& index = probe.folderIndex();
+        QCOMPARE(index.folderCount(), kDepth + 1);
+        const int deepest = index.find(QString::fromStdString(folder));
+        QVERIFY(deepest > 0);
+        QCOMPARE(index.pathOf(deepest), QString::fromStdString(folder));
+        QCOMPARE(index.nameOf(deepest), QStringLiteral("bc"));
+        QCOMPARE(index.filesOf(deepest), QList<int>{0});
+        QCOMPARE(index.dirEntryOf(deepest), 1);
+        QCOMPARE(index.find(QString::fromStdString(folder) + "/missing"), -1);
+        // Rows for the root's folder and the folder below it, nothing deeper.
+        QCOMPARE(probe.folderItems().size(), 3);
+        QCOMPARE(probe.rows(), QStringList{"a||폴더|"});
+    }
+
+    void componentsAsTheListHasThem() {
+        // A leading slash stays with the first component, a doubled one makes an empty name.
+        const kivrel::FolderIndex index({file("/top/x", 1), file("a//b", 1), dir("")});
+        const int top = index.find("/top");
+        QVERIFY(top > 0);
+        QCOMPARE(index.nameOf(top), QStringLiteral("/top"));
+        QCOMPARE(index.filesOf(top), QList<int>{0});
+        const int empty = index.find("a/");
+        QVERIFY(empty > 0);
+        QCOMPARE(index.nameOf(empty), QString());
+        QCOMPARE(index.pathOf(empty), QStringLiteral("a/"));
+        QCOMPARE(index.filesOf(empty), QList<int>{1});
+        QCOMPARE(index.dirEntryOf(kivrel::FolderIndex::kRoot), 2);
+        QCOMPARE(index.find(QString()), kivrel::FolderIndex::kRoot);
+    }
+
     void directoryEntryWithoutContent() {
         MainWindow window;
         MainWindowProbe probe(window);

@@ -16,10 +16,80 @@
 #include "window/modal_answerer.h"
 #include "window/test_settings.h"
 
+#include <zlib.h>
+
 using fixtures::Kind;
 using kivrel::platform::nativePath;
 
 Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+void putLittle(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(char((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// A zip of one stored file under this name: local header, data, central directory, end record.
+std::string storedZip(const std::string& name, const std::string& data) {
+    const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
+    std::string zip;
+    putLittle(zip, 0x04034b50, 4);
+    putLittle(zip, 20, 2);  // version needed
+    putLittle(zip, 0, 2);   // flags
+    putLittle(zip, 0, 2);   // stored
+    putLittle(zip, 0, 4);   // time and date
+    putLittle(zip, crc, 4);
+    putLittle(zip, data.size(), 4);
+    putLittle(zip, data.size(), 4);
+    putLittle(zip, name.size(), 2);
+    putLittle(zip, 0, 2);
+    zip += name + data;
+    const std::size_t central = zip.size();
+    putLittle(zip, 0x02014b50, 4);
+    putLittle(zip, 20, 2);  // made by
+    putLittle(zip, 20, 2);
+    putLittle(zip, 0, 2);
+    putLittle(zip, 0, 2);
+    putLittle(zip, 0, 4);
+    putLittle(zip, crc, 4);
+    putLittle(zip, data.size(), 4);
+    putLittle(zip, data.size(), 4);
+    putLittle(zip, name.size(), 2);
+    putLittle(zip, 0, 2);  // extra
+    putLittle(zip, 0, 2);  // comment
+    putLittle(zip, 0, 2);  // disk
+    putLittle(zip, 0, 2);  // internal attributes
+    putLittle(zip, 0, 4);  // external attributes
+    putLittle(zip, 0, 4);  // local header offset
+    zip += name;
+    const std::size_t centralSize = zip.size() - central;
+    putLittle(zip, 0x06054b50, 4);
+    putLittle(zip, 0, 4);
+    putLittle(zip, 1, 2);
+    putLittle(zip, 1, 2);
+    putLittle(zip, centralSize, 4);
+    putLittle(zip, central, 4);
+    putLittle(zip, 0, 2);
+    return zip;
+}
+
+// The total length of the paths the folder tree's rows hold.
+qsizetype treePathChars(QStandardItemModel* model) {
+    qsizetype total = 0;
+    QList<QStandardItem*> pending{model->invisibleRootItem()};
+    while (!pending.isEmpty()) {
+        QStandardItem* item = pending.takeLast();
+        total += item->data(Qt::UserRole).toString().size();
+        for (int row = 0; row < item->rowCount(); ++row) {
+            pending.append(item->child(row));
+        }
+    }
+    return total;
+}
+
+}  // namespace
 
 class WindowOpenTest : public QObject {
     Q_OBJECT
@@ -193,6 +263,52 @@ class WindowOpenTest : public QObject {
         window.openArchive(fixtures::qpath(nativePath(dir.path()) / "missing.kiv"));
         QVERIFY2(text.startsWith("열 수 없습니다:\ncannot open: "), qPrintable(text));
         QCOMPARE(probe.archivePath(), plain);
+    }
+
+    void aNameWithPasswordInItAsksForNone() {
+        // Only the kind of the core's error makes a password prompt, never its words.
+        QTemporaryDir dir;
+        const std::filesystem::path junk = nativePath(dir.path()) / "password required.kiv";
+        kiv::test::writeFile(junk, std::string("plain text, no archive"));
+        MainWindow window;
+        ModalAnswerer answerer;
+        bool prompted = false;
+        QString text;
+        answerer.expect(expectBoxNotPrompt(&text, &prompted));
+        window.openArchive(fixtures::qpath(junk));
+        QVERIFY(!prompted);
+        QVERIFY2(text.startsWith("열 수 없습니다:\nunknown or unsupported archive format: "),
+                 qPrintable(text));
+    }
+
+    void aVeryDeepEntryOpens() {
+        SKIP_WITHOUT_ENGINE(Kind::Zip);
+        // One file 32,000 folders down: indexed without recursion, and without a path per folder.
+        constexpr int kDepth = 32000;
+        std::string name;
+        for (int i = 0; i < kDepth; ++i) {
+            name += "d/";
+        }
+        name += "f.txt";
+        QTemporaryDir dir;
+        const std::filesystem::path zip = nativePath(dir.path()) / "deep.zip";
+        kiv::test::writeFile(zip, storedZip(name, "deep"));
+
+        MainWindow window;
+        MainWindowProbe probe(window);
+        ModalAnswerer answerer;
+        window.openArchive(fixtures::qpath(zip));
+        QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+        QCOMPARE(probe.archivePath(), fixtures::qpath(zip));
+        QCOMPARE(probe.folderIndex().folderCount(), kDepth + 1);
+        QCOMPARE(probe.rows(), QStringList{"d||폴더|"});
+        QVERIFY2(treePathChars(probe.folderModel()) < 100, "the tree holds rows for the folders shown only");
+
+        // Down to the file: its folder is found and listed, the tree makes the rows above it.
+        const QString folder = QString::fromStdString(name.substr(0, name.size() - 6));
+        window.showFolder(folder, false);
+        QCOMPARE(probe.rows().size(), 1);
+        QVERIFY(probe.rows().front().startsWith("f.txt|4 B|"));
     }
 
     void ensureEditablePerKind_data() {

@@ -37,6 +37,7 @@ namespace {
 
 struct Drag {
     bool accepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;  // what the source is told
     bool overlayShown = false;
     QString hint;
 };
@@ -50,16 +51,26 @@ Drag dragIn(MainWindow& window, const QList<QUrl>& urls) {
     } else {
         mime.setUrls(urls);
     }
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // A file manager offers both and proposes move (Shift held, or a drag within one disk).
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                          Qt::ShiftModifier);
     QApplication::sendEvent(&window, &enter);
-    return {enter.isAccepted(), probe.dropOverlay()->isVisible(), probe.dropOverlay()->text};
+    return {enter.isAccepted(), enter.dropAction(), probe.dropOverlay()->isVisible(),
+            probe.dropOverlay()->text};
 }
 
-void dropIn(MainWindow& window, const QList<QUrl>& urls) {
+// Drops the URLs as a source offering copy and move, proposing move; returns the action the window
+// answered, which is what the source's drag would return.
+Qt::DropAction dropIn(MainWindow& window, const QList<QUrl>& urls) {
     QMimeData mime;
     mime.setUrls(urls);
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                    Qt::ShiftModifier);
+    if (drop.proposedAction() != Qt::MoveAction) {
+        return Qt::IgnoreAction;  // not the drop this helper stands for
+    }
     QApplication::sendEvent(&window, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 QList<QUrl> local(const QStringList& paths) {
@@ -122,6 +133,7 @@ class WindowSurfaceTest : public QObject {
 
         Drag drag = dragIn(window, local({dropped}));
         QVERIFY(drag.accepted);
+        QCOMPARE(drag.action, Qt::CopyAction);
         QVERIFY(drag.overlayShown);
         QCOMPARE(drag.hint, QStringLiteral("여기에 놓으면 엽니다"));
         QCOMPARE(probe.dropOverlay()->geometry(), window.rect());
@@ -133,7 +145,7 @@ class WindowSurfaceTest : public QObject {
         const QList<QUrl> mixed = {QUrl::fromLocalFile(dropped), QUrl("http://127.0.0.1/elsewhere.zip")};
         drag = dragIn(window, mixed);
         QCOMPARE(drag.hint, QStringLiteral("여기에 놓으면 압축합니다"));
-        dropIn(window, mixed);
+        QCOMPARE(dropIn(window, mixed), Qt::CopyAction);
         QVERIFY(!probe.dropOverlay()->isVisible());
         QCOMPARE(probe.archivePath(), dropped);
         QVERIFY(answerer.unexpected.isEmpty());
@@ -167,11 +179,14 @@ class WindowSurfaceTest : public QObject {
         for (const QString& name : names) {
             paths.append(files.path() + "/" + name);
         }
-        QCOMPARE(dragIn(window, local(paths)).hint, QStringLiteral("여기에 놓으면 압축합니다"));
+        const Drag drag = dragIn(window, local(paths));
+        QCOMPARE(drag.hint, QStringLiteral("여기에 놓으면 압축합니다"));
+        QCOMPARE(drag.action, Qt::CopyAction);
         ModalAnswerer answerer;
         QStringList items;
         answerer.expect(cancelCompress(&items));
-        dropIn(window, local(paths));
+        // Cancelled, and still a copy: the source must not delete what it offered.
+        QCOMPARE(dropIn(window, local(paths)), Qt::CopyAction);
         QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
         QVERIFY(answerer.allAnswered());
         QStringList unique = paths;
@@ -210,7 +225,7 @@ class WindowSurfaceTest : public QObject {
         QCOMPARE(dragIn(window, local({dropped})).hint,
                  QStringLiteral("여기에 놓으면 '%1'에 추가합니다").arg(QFileInfo(archive).fileName()));
         ModalAnswerer answerer;
-        dropIn(window, local({dropped, files.path() + "/plain.txt"}));
+        QCOMPARE(dropIn(window, local({dropped, files.path() + "/plain.txt"})), Qt::CopyAction);
         QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
         const auto back = ops::readBack(archive);
         QCOMPARE(back.at("docs/plain.kiv"), ops::fileBytes(dropped));

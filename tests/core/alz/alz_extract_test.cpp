@@ -141,6 +141,7 @@ TEST(AlzExtract, MissingPassword) {
     image.header().file(fileRecord("secret.txt", test::textBytes(100), kDeflate, "pw")).finish();
     TempDir dir;
     EXPECT_EQ(extractError(image, dir / "out"), "password required for encrypted archive");
+    EXPECT_THROW(openImage(dir, image, {}, "")->extractAll(dir / "out2", {}), MissingPassword);
 }
 
 TEST(AlzExtract, UnsafeNamesStopBeforeAnythingIsWritten) {

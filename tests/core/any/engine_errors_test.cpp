@@ -7,27 +7,30 @@
 namespace kiv::any {
 namespace {
 
-TEST(TranslateEngineError, PasswordInTheMessageMeansBadPassword) {
+TEST(TranslateEngineError, OnlyAPasswordProblemMeansBadPassword) {
     struct Case {
-        const char* engineMessage;
+        engine::Error engineError;
         bool badPassword;
         const char* message;
     };
     const Case cases[] = {
-        {"Wrong password", true, "wrong password or corrupted data"},
-        {"a password is required", true, "wrong password or corrupted data"},
-        {"CRC failed in encrypted file (wrong password?): a.txt", true, "wrong password or corrupted data"},
-        {"Password is wrong", false, "7-Zip engine: Password is wrong"},
-        {"headers error: a.txt", false, "7-Zip engine: headers error: a.txt"},
+        {engine::Error::passwordProblem("Wrong password"), true, "wrong password or corrupted data"},
+        {engine::Error::passwordProblem("a password is required"), true, "wrong password or corrupted data"},
+        {engine::Error::passwordProblem("CRC failed in encrypted file (wrong password?): a.txt"), true,
+         "wrong password or corrupted data"},
+        // The words do not count: item and archive names may hold any of them.
+        {engine::Error("data error: my-passwords.txt"), false, "7-Zip engine: data error: my-passwords.txt"},
+        {engine::Error("Password is wrong"), false, "7-Zip engine: Password is wrong"},
+        {engine::Error("headers error: a.txt"), false, "7-Zip engine: headers error: a.txt"},
     };
     for (const Case& c : cases) {
         try {
-            translateEngineError(engine::Error(c.engineMessage));
+            translateEngineError(c.engineError);
         } catch (const BadPassword& error) {
-            EXPECT_TRUE(c.badPassword) << c.engineMessage;
+            EXPECT_TRUE(c.badPassword) << c.engineError.what();
             EXPECT_STREQ(error.what(), c.message);
         } catch (const KivError& error) {
-            EXPECT_FALSE(c.badPassword) << c.engineMessage;
+            EXPECT_FALSE(c.badPassword) << c.engineError.what();
             EXPECT_STREQ(error.what(), c.message);
         }
     }

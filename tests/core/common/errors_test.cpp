@@ -23,6 +23,22 @@ TEST(Errors, MessagesAndHierarchy) {
     EXPECT_THROW(throw Canceled(), KivError);
 }
 
+TEST(Errors, BothPasswordFailuresShareTheirKind) {
+    EXPECT_STREQ(MissingPassword().what(), "password required for encrypted archive");
+    EXPECT_THROW(throw MissingPassword(), PasswordError);
+    EXPECT_THROW(throw BadPassword(), PasswordError);
+    EXPECT_THROW(throw PasswordError("x"), KivError);
+    // A missing password is not a wrong one.
+    bool caughtAsBad = false;
+    try {
+        throw MissingPassword();
+    } catch (const BadPassword&) {
+        caughtAsBad = true;
+    } catch (const PasswordError&) {
+    }
+    EXPECT_FALSE(caughtAsBad);
+}
+
 TEST(Errors, DynamicTypeSurvivesAnExceptionPointerAcrossThreads) {
     std::exception_ptr captured;
     std::thread([&] {

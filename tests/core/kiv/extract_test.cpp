@@ -288,7 +288,7 @@ TEST(Extract, PasswordsAndBlocksOnlyEncryption) {
         FAIL();
     } catch (const BadPassword&) {
         FAIL() << "a missing password is no wrong password";
-    } catch (const KivError& e) {
+    } catch (const MissingPassword& e) {
         EXPECT_STREQ(e.what(), "password required for encrypted archive");
     }
     EXPECT_FALSE(fs::exists(dir / "none")) << "nothing is created without a password";
