@@ -1,12 +1,14 @@
 // The desktop program's entry point (reached through Qt's Windows entry shim on Windows): one
 // command-line mode, or the main window.
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
 
 #include "appearance/language.h"
 #include "appearance/theme.h"
 #include "artwork/mascot.h"
+#include "associations/associations.h"
 #include "startup/command_line.h"
 #include "startup/modes.h"
 #include "window/main_window.h"
@@ -28,8 +30,13 @@ int main(int argc, char** argv) {
 
     MainWindow window;
     window.show();
-    if (command.associationDialog)
+    if (command.associationDialog && kivrel::associationsAvailable())
         QTimer::singleShot(0, &window, &MainWindow::showAssociationDialog);
+    else if (command.associationDialog)
+        QTimer::singleShot(0, &window, [&window] {
+            QMessageBox::information(&window, QCoreApplication::translate("MainWindow", "키브렌"),
+                                     kivrel::associationsUnavailableText());
+        });
     else if (!command.operands.isEmpty())
         window.openArchive(command.operands.first());
     return QApplication::exec();

@@ -102,6 +102,14 @@ void registerExtension(const QString& ext, bool setDefault, const QString& progr
 
 }  // namespace
 
+bool associationsAvailable() {
+    return platform::isRealRegistry();
+}
+
+QString associationsUnavailableText() {
+    return QCoreApplication::translate("Associations", "파일 연결은 Windows 전용 기능입니다.");
+}
+
 const QStringList& associableExtensions() {
     static const QStringList extensions = [] {
         QStringList list;

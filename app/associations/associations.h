@@ -8,6 +8,13 @@
 
 namespace kivrel {
 
+// Whether associations take effect here: they are a Windows feature. Elsewhere the functions below
+// only write a stand-in, and the program offers none of them to the user.
+bool associationsAvailable();
+
+// Why associationsAvailable() is false, as shown to the user (translated).
+QString associationsUnavailableText();
+
 // The 13 archive extensions the program offers to open, lower case, without the dot.
 const QStringList& associableExtensions();
 

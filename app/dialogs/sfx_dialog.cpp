@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "any/reader.h"
+#include "appearance/default_button.h"
 #include "common/errors.h"
 #include "platform/native_path.h"
 #include "sfx/installer_settings.h"
@@ -163,7 +164,7 @@ SfxDialog::SfxDialog(const QString& archivePath, QWidget* parent) : QDialog(pare
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("만들기"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    kivrel::makeDefaultButton(buttons->button(QDialogButtonBox::Ok));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("취소"));
     connect(buttons, &QDialogButtonBox::accepted, this, &SfxDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SfxDialog::reject);

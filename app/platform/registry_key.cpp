@@ -39,6 +39,10 @@ bool deleteUserKey(const QString& path) {
     return RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str()) == ERROR_SUCCESS;
 }
 
+bool isRealRegistry() {
+    return true;
+}
+
 void notifyAssociationsChanged() {
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
@@ -126,6 +130,10 @@ bool deleteUserKey(const QString& path) {
         return false;
     key.remove(leaf);
     return true;
+}
+
+bool isRealRegistry() {
+    return false;
 }
 
 void notifyAssociationsChanged() {}

@@ -40,6 +40,10 @@ class RegistryKey {
 // not exist or cannot be deleted.
 bool deleteUserKey(const QString& path);
 
+// True where RegistryKey is the registry itself (Windows); elsewhere it writes a stand-in that no
+// desktop reads, kept for the tests of what Windows would get.
+bool isRealRegistry();
+
 // Tells the shell that file associations changed (SHChangeNotify); nothing elsewhere.
 void notifyAssociationsChanged();
 

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -92,6 +93,12 @@ bool extractOne(const QString& archive, bool toFolder) {
     }
 }
 
+// Said on the error stream: where associations are no feature the modes run from a terminal only.
+int refuseAssociations() {
+    std::fputs(qPrintable(associationsUnavailableText() + QLatin1Char('\n')), stderr);
+    return 1;
+}
+
 }  // namespace
 
 int exportAppIcon(const QString& path) {
@@ -162,9 +169,13 @@ int runStartupMode(const StartupCommand& command) {
         case StartupMode::Compress:
             return runCompressMode(operands);
         case StartupMode::RegisterAssociations:
+            if (!associationsAvailable())
+                return refuseAssociations();
             registerAssociations(operands, true);
             return 0;
         case StartupMode::UnregisterAssociations:
+            if (!associationsAvailable())
+                return refuseAssociations();
             unregisterAssociations();
             return 0;
         case StartupMode::Window:

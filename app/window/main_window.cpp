@@ -21,6 +21,7 @@
 #include "appearance/settings.h"
 #include "appearance/theme.h"
 #include "artwork/mascot.h"
+#include "associations/associations.h"
 #include "platform/private_temp_root.h"
 #include "update/updater.h"
 #include "window/drop_overlay.h"
@@ -138,7 +139,12 @@ void MainWindow::createMenus() {
     file->addAction(icon("archive.svg"), tr("새 압축..."), QKeySequence::New, this, &MainWindow::newArchive);
     file->addAction(icon("package.svg"), tr("설치 프로그램 만들기..."), this, &MainWindow::makeInstaller);
     file->addSeparator();
-    file->addAction(tr("파일 연결..."), this, &MainWindow::showAssociationDialog);
+    QAction* associations = file->addAction(tr("파일 연결..."), this, &MainWindow::showAssociationDialog);
+    if (!kivrel::associationsAvailable()) {
+        associations->setEnabled(false);
+        associations->setToolTip(kivrel::associationsUnavailableText());
+        file->setToolTipsVisible(true);
+    }
     file->addAction(tr("환경설정..."), this, &MainWindow::showPreferences);
     file->addSeparator();
     file->addAction(tr("종료"), QKeySequence::Quit, this, &QWidget::close);

@@ -43,4 +43,11 @@
         <translation>All file associations have been removed</translation>
     </message>
 </context>
+<context>
+    <name>Associations</name>
+    <message>
+        <source>파일 연결은 Windows 전용 기능입니다.</source>
+        <translation>File associations are a Windows feature.</translation>
+    </message>
+</context>
 </TS>

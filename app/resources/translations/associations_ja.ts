@@ -43,4 +43,11 @@
         <translation>ファイルの関連付けをすべて解除しました</translation>
     </message>
 </context>
+<context>
+    <name>Associations</name>
+    <message>
+        <source>파일 연결은 Windows 전용 기능입니다.</source>
+        <translation>ファイルの関連付けは Windows 専用の機能です。</translation>
+    </message>
+</context>
 </TS>

@@ -45,6 +45,17 @@ QString describe(QRgb c) {
     return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
 
+// Whether the dialog's Ok button holds its text in bold inside the sheet's padding of 18 pixels a
+// side, as the style sheets draw a default button.
+bool boldTextFits(QWidget& dialog, QString* why) {
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QFont bold = ok->font();
+    bold.setWeight(QFont::Bold);
+    const int textWidth = QFontMetrics(bold).horizontalAdvance(ok->text());
+    *why = QStringLiteral("%1: width %2, text %3").arg(ok->text()).arg(ok->width()).arg(textWidth);
+    return ok->isDefault() && ok->width() >= textWidth + 2 * 18;
+}
+
 }  // namespace
 
 class LookTest : public QObject {
@@ -115,12 +126,10 @@ class LookTest : public QObject {
         const QRgb okColour = compressPicture.pixel(ok->mapTo(&compress, QPoint(6, ok->height() / 2)));
         QVERIFY2(qRed(okColour) > 230 && qGreen(okColour) > 160 && qBlue(okColour) < 100,
                  qPrintable(describe(okColour)));
-        // Its bold text fits inside the sheet's padding of 18 pixels a side.
-        QFont bold = ok->font();
-        bold.setWeight(QFont::Bold);
-        const int textWidth = QFontMetrics(bold).horizontalAdvance(ok->text());
-        QVERIFY2(ok->width() >= textWidth + 2 * 18,
-                 qPrintable(QStringLiteral("%1 %2").arg(ok->width()).arg(textWidth)));
+        QString why;
+        compress.show();
+        QVERIFY2(boldTextFits(compress, &why), qPrintable(why));
+        compress.hide();
 
         // The installer dialog in both of its modes.
         SfxDialog installer(QStringLiteral("C:/work/app.kiv"), nullptr);
@@ -131,6 +140,9 @@ class LookTest : public QObject {
         // Longer translations widen the dialog instead of cutting the mode buttons' texts.
         for (auto* mode : installer.findChildren<QRadioButton*>())
             QVERIFY2(mode->width() >= mode->sizeHint().width(), qPrintable(mode->text()));
+        installer.show();
+        QVERIFY2(boldTextFits(installer, &why), qPrintable(why));
+        installer.hide();
         installer.findChild<QRadioButton*>(QStringLiteral("webRadio"))->setChecked(true);
         picture(installer, QStringLiteral("installer-web-") + shot);
     }

@@ -1,6 +1,7 @@
 #include "startup/process_driver.h"
 
 #include <QTest>
+#include <cstdio>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,7 +15,7 @@ ProgramRun::ProgramRun(const QStringList& arguments, const QString& language) {
     process_.setProcessEnvironment(environment);
     process_.setProgram(QStringLiteral(KIVREL_PROGRAM));
     process_.setArguments(arguments);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process_.start();
     started_ = process_.waitForStarted(-1);
 }
@@ -30,6 +31,9 @@ int ProgramRun::exitCode() {
     // Bounded, so that a dialog nobody answers fails the test instead of hanging it.
     if (!process_.waitForFinished(300000))
         return -3;
+    // Kept for errorOutput, and passed on to the test's own output as it would have been.
+    errors_ += process_.readAllStandardError();
+    std::fwrite(errors_.constData(), 1, std::size_t(errors_.size()), stderr);
     return process_.exitCode();
 }
 

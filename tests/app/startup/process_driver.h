@@ -19,9 +19,12 @@ class ProgramRun {
     // Waits until it ends; -3 when it still runs after five minutes.
     int exitCode();
     bool crashed() const { return process_.exitStatus() != QProcess::NormalExit; }
+    // What it wrote to its error stream, once exitCode has returned.
+    const QByteArray& errorOutput() const { return errors_; }
 
   private:
     QProcess process_;
+    QByteArray errors_;
     bool started_ = false;
 };
 

@@ -118,7 +118,25 @@ class StartupProcessTest : public QObject {
         QVERIFY(QFileInfo(folder + "/photos (2)" + ext).size() > 0);
     }
 
+    void associationsAreAWindowsFeature() {
+        if (kivrel::associationsAvailable())
+            QSKIP("associations take effect here");
+        using namespace kivrel::test;
+        for (const QStringList& arguments :
+             {QStringList{"--register-assoc", "all"}, QStringList{"--unregister-assoc"}}) {
+            ProgramRun program(arguments);
+            QCOMPARE(program.exitCode(), 1);
+            // Its last line: Qt may warn about the environment before it.
+            QVERIFY2(QString::fromUtf8(program.errorOutput())
+                         .endsWith(QStringLiteral("파일 연결은 Windows 전용 기능입니다.\n")),
+                     program.errorOutput().constData());
+        }
+        QVERIFY(!classesKeyExists("Kivrel.zip"));
+    }
+
     void associations() {
+        if (!kivrel::associationsAvailable())
+            QSKIP("associations are a Windows feature");
         using namespace kivrel::test;
         QCOMPARE(run({"--unregister-assoc"}), 0);
         QCOMPARE(run({"--register-assoc", "zip,,7z,exe"}), 0);

@@ -16,6 +16,7 @@
 #include <QTranslator>
 
 #include "appearance/settings.h"
+#include "associations/associations.h"
 #include "platform/private_temp_root.h"
 #include "window/format_size.h"
 #include "window/main_window_probe.h"
@@ -318,7 +319,13 @@ class WindowIndexTest : public QObject {
             QStringList items;
             for (QAction* item : action->menu()->actions()) {
                 items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-                QVERIFY(item->isEnabled());
+                // Associations are a Windows feature: elsewhere their item says why it is off.
+                const bool associations = item->text() == QStringLiteral("파일 연결...");
+                QCOMPARE(item->isEnabled(), !associations || kivrel::associationsAvailable());
+                if (associations && !kivrel::associationsAvailable()) {
+                    QCOMPARE(item->toolTip(), QStringLiteral("파일 연결은 Windows 전용 기능입니다."));
+                    QVERIFY(action->menu()->toolTipsVisible());
+                }
             }
             menus.append(action->text() + ": " + items.join(", "));
         }
