@@ -141,12 +141,30 @@ CompressDialog::CompressDialog(const QStringList& files, QWidget* parent) : QDia
 QStringList CompressDialog::items() const {
     QStringList paths;
     for (int row = 0; row < itemList->count(); ++row)
-        paths.append(itemList->item(row)->text());
+        paths.append(itemList->item(row)->data(Qt::UserRole).toString());
     return paths;
 }
 
 QString CompressDialog::outputPath() const {
-    return outputEdit->text().trimmed();
+    return QDir::fromNativeSeparators(outputEdit->text().trimmed());
+}
+
+void CompressDialog::setOutput(const QString& path) {
+    outputEdit->setText(QDir::toNativeSeparators(path));
+}
+
+bool CompressDialog::mayWriteOutput() {
+    const QString output = outputPath();
+    if (output == replaceAgreed || !QFileInfo::exists(output))
+        return true;
+    const auto answer = QMessageBox::question(
+        this, tr("키브렌"),
+        tr("%1\n파일이 이미 있습니다. 바꾸시겠습니까?").arg(QDir::toNativeSeparators(output)),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    replaceAgreed = output;
+    return true;
 }
 
 kiv::any::CreateOptions CompressDialog::options() const {
@@ -176,16 +194,23 @@ void CompressDialog::accept() {
     // Not trimmed: a password of spaces is a password.
     if (hideNamesCheck->isChecked() && passwordEdit->text().isEmpty())
         return refuse(tr("파일명 숨김을 쓰려면 암호가 필요합니다."));
+    // No keeps the dialog open with everything as it was.
+    if (!mayWriteOutput())
+        return;
     QDialog::accept();
 }
 
 void CompressDialog::addPaths(const QStringList& paths) {
     for (const QString& path : paths) {
-        if (path.isEmpty() || !itemList->findItems(path, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+        // Shown with the system's separators; the row keeps the path as given.
+        if (path.isEmpty() || items().contains(path))
             continue;
         const bool folder = QFileInfo(path).isDir();
-        itemList->addItem(new QListWidgetItem(
-            QIcon(folder ? QStringLiteral(":/icons/folder.svg") : QStringLiteral(":/icons/file.svg")), path));
+        auto* row = new QListWidgetItem(
+            QIcon(folder ? QStringLiteral(":/icons/folder.svg") : QStringLiteral(":/icons/file.svg")),
+            QDir::toNativeSeparators(path));
+        row->setData(Qt::UserRole, path);
+        itemList->addItem(row);
     }
     suggestOutput();
 }
@@ -193,7 +218,7 @@ void CompressDialog::addPaths(const QStringList& paths) {
 void CompressDialog::suggestOutput() {
     if (!outputAuto || itemList->count() == 0)
         return;
-    outputEdit->setText(withSuffix(itemList->item(0)->text(), formatCombo->currentData().toString()));
+    setOutput(withSuffix(items().constFirst(), formatCombo->currentData().toString()));
 }
 
 void CompressDialog::onFormatChanged() {
@@ -202,7 +227,7 @@ void CompressDialog::onFormatChanged() {
     if (outputEdit->text().isEmpty())
         suggestOutput();
     else
-        outputEdit->setText(withSuffix(outputEdit->text(), suffix));
+        setOutput(withSuffix(outputPath(), suffix));
     modeCombo->setEnabled(suffix == QLatin1String(".kiv"));
     const bool zip = suffix == QLatin1String(".zip");
     hideNamesCheck->setEnabled(!zip);
@@ -211,11 +236,13 @@ void CompressDialog::onFormatChanged() {
 }
 
 void CompressDialog::browseOutput() {
-    const QString chosen = QFileDialog::getSaveFileName(this, tr("압축 파일 저장"), outputEdit->text(),
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("압축 파일 저장"), outputPath(),
                                                         tr("키브렌 (*.kiv);;ZIP (*.zip);;7-Zip (*.7z)"));
     if (chosen.isEmpty())
         return;
-    outputEdit->setText(chosen);
+    setOutput(chosen);
+    // The save dialog has asked about replacing it.
+    replaceAgreed = QDir::fromNativeSeparators(chosen);
     outputAuto = false;
 }
 

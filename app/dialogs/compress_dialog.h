@@ -21,12 +21,13 @@ class CompressDialog : public QDialog {
 
     // Every row's path, in list order.
     QStringList items() const;
-    // The output path, trimmed.
+    // The output path, trimmed, with '/' separators.
     QString outputPath() const;
     // The creation options of the fields (the format follows from the output path's extension).
     kiv::any::CreateOptions options() const;
 
-    // Refuses, with a warning, an empty list, an empty output or hidden names without a password.
+    // Refuses, with a warning, an empty list, an empty output or hidden names without a password,
+    // and asks before an existing output would be replaced.
     void accept() override;
 
   private:
@@ -35,10 +36,16 @@ class CompressDialog : public QDialog {
     void onFormatChanged();
     void browseOutput();
     void removeSelected();
+    // Shows a path in the output field with the system's separators.
+    void setOutput(const QString& path);
+    // True when the output does not exist yet or the user agreed to replace it (here, or in the
+    // save dialog that chose it).
+    bool mayWriteOutput();
 
     QListWidget* itemList;
     QLineEdit* outputEdit;
     bool outputAuto = true;  // the output is still the dialog's own suggestion
+    QString replaceAgreed;   // the existing output the user agreed to replace
     QComboBox* formatCombo;  // item data: the output suffix
     QComboBox* modeCombo;    // item data: "fast", "max" or "store"
     QSpinBox* levelSpin;

@@ -127,5 +127,11 @@
         <source>파일명 숨김을 쓰려면 암호가 필요합니다.</source>
         <translation>Hiding filenames requires a password.</translation>
     </message>
+    <message>
+        <source>%1
+파일이 이미 있습니다. 바꾸시겠습니까?</source>
+        <translation>%1
+already exists. Do you want to replace it?</translation>
+    </message>
 </context>
 </TS>

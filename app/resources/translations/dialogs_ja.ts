@@ -127,5 +127,11 @@
         <source>파일명 숨김을 쓰려면 암호가 필요합니다.</source>
         <translation>ファイル名を隠すにはパスワードが必要です。</translation>
     </message>
+    <message>
+        <source>%1
+파일이 이미 있습니다. 바꾸시겠습니까?</source>
+        <translation>%1
+は既に存在します。置き換えますか?</translation>
+    </message>
 </context>
 </TS>

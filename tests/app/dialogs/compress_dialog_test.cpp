@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -185,7 +187,7 @@ class CompressDialogTest : public QObject {
     void emptyDialog() {
         CompressDialog dialog({}, nullptr);
         QCOMPARE(list(dialog)->count(), 0);
-        QCOMPARE(output(dialog)->text(), QString());
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QString()));
         QCOMPARE(format(dialog)->currentText(), QStringLiteral("키브렌 (.kiv)"));
         QCOMPARE(mode(dialog)->currentText(), QStringLiteral("고속 (zstd) - 속도 우선"));
         QVERIFY(!hideNames(dialog)->isChecked());
@@ -198,30 +200,30 @@ class CompressDialogTest : public QObject {
     void suggestionAndFormats() {
         CompressDialog dialog({"C:/data/photos", "C:/data/a.txt"}, nullptr);
         QCOMPARE(dialog.items(), (QStringList{"C:/data/photos", "C:/data/a.txt"}));
-        QCOMPARE(output(dialog)->text(), QStringLiteral("C:/data/photos.kiv"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("C:/data/photos.kiv")));
         QVERIFY(mode(dialog)->isEnabled());
         hideNames(dialog)->setChecked(true);
 
         format(dialog)->setCurrentIndex(1);
-        QCOMPARE(output(dialog)->text(), QStringLiteral("C:/data/photos.zip"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("C:/data/photos.zip")));
         QVERIFY(!mode(dialog)->isEnabled());
         QVERIFY(!hideNames(dialog)->isEnabled());
         QVERIFY(!hideNames(dialog)->isChecked());
         QVERIFY(level(dialog)->isEnabled() && password(dialog)->isEnabled() && split(dialog)->isEnabled());
 
         format(dialog)->setCurrentIndex(2);
-        QCOMPARE(output(dialog)->text(), QStringLiteral("C:/data/photos.7z"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("C:/data/photos.7z")));
         QVERIFY(!mode(dialog)->isEnabled());
         QVERIFY(hideNames(dialog)->isEnabled());
 
         format(dialog)->setCurrentIndex(0);
-        QCOMPARE(output(dialog)->text(), QStringLiteral("C:/data/photos.kiv"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("C:/data/photos.kiv")));
         QVERIFY(mode(dialog)->isEnabled());
     }
 
     void completeBaseName() {
         CompressDialog dialog({"C:/x/report.tar.gz"}, nullptr);
-        QCOMPARE(output(dialog)->text(), QStringLiteral("C:/x/report.tar.kiv"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("C:/x/report.tar.kiv")));
     }
 
     void rowsAreExactTexts() {
@@ -241,17 +243,18 @@ class CompressDialogTest : public QObject {
                  iconImage(QIcon(QStringLiteral(":/icons/file.svg"))));
         QVERIFY(iconImage(QIcon(QStringLiteral(":/icons/folder.svg"))) !=
                 iconImage(QIcon(QStringLiteral(":/icons/file.svg"))));
-        QCOMPARE(output(dialog)->text(), temp.filePath(QStringLiteral("photos.kiv")));
+        QCOMPARE(output(dialog)->text(),
+                 QDir::toNativeSeparators(temp.filePath(QStringLiteral("photos.kiv"))));
     }
 
     void removingRows() {
         CompressDialog dialog({"C:/d/one.txt", "C:/d/two.txt", "C:/d/three.txt"}, nullptr);
         removeRows(dialog, {0});
         QCOMPARE(dialog.items(), (QStringList{"C:/d/two.txt", "C:/d/three.txt"}));
-        QCOMPARE(output(dialog)->text(), QStringLiteral("C:/d/two.kiv"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("C:/d/two.kiv")));
         removeRows(dialog, {0, 1});
         QCOMPARE(dialog.items(), QStringList());
-        QCOMPARE(output(dialog)->text(), QStringLiteral("C:/d/two.kiv"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("C:/d/two.kiv")));
     }
 
     void typedOutputStays() {
@@ -259,9 +262,9 @@ class CompressDialogTest : public QObject {
         output(dialog)->clear();
         QTest::keyClicks(output(dialog), QStringLiteral("D:/out/mine.kiv"));
         removeRows(dialog, {0});
-        QCOMPARE(output(dialog)->text(), QStringLiteral("D:/out/mine.kiv"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("D:/out/mine.kiv")));
         format(dialog)->setCurrentIndex(1);
-        QCOMPARE(output(dialog)->text(), QStringLiteral("D:/out/mine.zip"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("D:/out/mine.zip")));
         QCOMPARE(dialog.outputPath(), QStringLiteral("D:/out/mine.zip"));
     }
 
@@ -279,9 +282,9 @@ class CompressDialogTest : public QObject {
             [&] { dialog.findChild<QPushButton*>(QStringLiteral("browseButton"))->click(); });
         QCOMPARE(caption, QStringLiteral("압축 파일 저장"));
         QVERIFY(start.endsWith(QStringLiteral("one.kiv")));
-        QCOMPARE(output(dialog)->text(), chosen);
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(chosen));
         removeRows(dialog, {0});
-        QCOMPARE(output(dialog)->text(), chosen);
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(chosen));
     }
 
     void addFilesThroughThePicker() {
@@ -298,7 +301,8 @@ class CompressDialogTest : public QObject {
             [&] { toolButton(dialog, QStringLiteral("파일 추가"))->click(); });
         QCOMPARE(caption, QStringLiteral("압축할 파일 선택"));
         QCOMPARE(dialog.items(), QStringList{file});
-        QCOMPARE(output(dialog)->text(), temp.filePath(QStringLiteral("notes.kiv")));
+        QCOMPARE(output(dialog)->text(),
+                 QDir::toNativeSeparators(temp.filePath(QStringLiteral("notes.kiv"))));
     }
 
     void options_data() {
@@ -343,6 +347,75 @@ class CompressDialogTest : public QObject {
         QVERIFY(options.hideNames);
         split(dialog)->setValue(1000000);
         QCOMPARE(dialog.options().volumeSize, 1048576000000u);
+    }
+
+    void pathsAreShownWithTheSystemsSeparators() {
+        CompressDialog dialog({"C:/d/one.txt", "C:/d/sub"}, nullptr);
+        QCOMPARE(list(dialog)->item(0)->text(), QDir::toNativeSeparators("C:/d/one.txt"));
+        QCOMPARE(list(dialog)->item(1)->text(), QDir::toNativeSeparators("C:/d/sub"));
+        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators("C:/d/one.kiv"));
+        // Read back as given, whichever separators the field shows.
+        QCOMPARE(dialog.items(), (QStringList{"C:/d/one.txt", "C:/d/sub"}));
+        QCOMPARE(dialog.outputPath(), QStringLiteral("C:/d/one.kiv"));
+    }
+
+    void anExistingOutputIsReplacedOnlyWhenTheUserSaysSo() {
+        QTemporaryDir temp;
+        const QString existing = temp.filePath(QStringLiteral("old.kiv"));
+        QFile(existing).open(QIODevice::WriteOnly);
+        CompressDialog dialog({temp.filePath(QStringLiteral("one.txt"))}, nullptr);
+        output(dialog)->setText(existing);
+        password(dialog)->setText(QStringLiteral("kept"));
+        const auto pressOkAnswering = [&](QMessageBox::StandardButton answer) {
+            QString text, title;
+            QMessageBox::StandardButtons buttons;
+            dialog.setResult(QDialog::Rejected);
+            answering<QMessageBox>(
+                [&](QMessageBox* box) {
+                    title = box->windowTitle();
+                    text = box->text();
+                    buttons = box->standardButtons();
+                    box->button(answer)->click();
+                },
+                [&] { okButton(dialog)->click(); });
+            QCOMPARE(title, QStringLiteral("키브렌"));
+            QCOMPARE(text, QDir::toNativeSeparators(existing) +
+                               QStringLiteral("\n파일이 이미 있습니다. 바꾸시겠습니까?"));
+            QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+        };
+        pressOkAnswering(QMessageBox::No);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.outputPath(), existing);
+        QCOMPARE(password(dialog)->text(), QStringLiteral("kept"));
+        pressOkAnswering(QMessageBox::Yes);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+        // A new name is not asked about.
+        output(dialog)->setText(temp.filePath(QStringLiteral("new.kiv")));
+        QCOMPARE(pressOk(dialog).text, QString());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void theSaveDialogsQuestionCounts() {
+        QTemporaryDir temp;
+        const QString existing = temp.filePath(QStringLiteral("old.7z"));
+        QFile(existing).open(QIODevice::WriteOnly);
+        CompressDialog dialog({temp.filePath(QStringLiteral("one.txt"))}, nullptr);
+        bool saveDialogAsked = false;
+        answering<QFileDialog>(
+            [&](QFileDialog* picker) {
+                answering<QMessageBox>(
+                    [&](QMessageBox* box) {
+                        saveDialogAsked = true;
+                        box->button(QMessageBox::Yes)->click();
+                    },
+                    [&] { choose(picker, existing); });
+            },
+            [&] { dialog.findChild<QPushButton*>(QStringLiteral("browseButton"))->click(); });
+        QVERIFY(saveDialogAsked);
+        QCOMPARE(dialog.outputPath(), existing);
+        QCOMPARE(pressOk(dialog).text, QString());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void refusals_data() {
