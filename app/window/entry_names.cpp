@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "common/entry_name_check.h"
+
 namespace kivrel {
 
 namespace {
@@ -17,6 +19,16 @@ QString dotRefusal() {
     return QCoreApplication::translate("MainWindow", "이름으로 . 이나 .. 은 쓸 수 없습니다.");
 }
 
+// The core's own rule for entry names on this system (on Windows: no device names such as
+// "con.txt", none of < > " | ? *, no trailing dot or blank): what it would refuse later is refused
+// before anything is written.
+QString systemNameRefusal(const QString& name) {
+    if (kiv::isAcceptedEntryName(name.toStdString())) {
+        return {};
+    }
+    return QCoreApplication::translate("MainWindow", "이 이름은 이 시스템에서 파일 이름으로 쓸 수 없습니다.");
+}
+
 }  // namespace
 
 QString folderNameRefusal(const QString& name) {
@@ -27,7 +39,7 @@ QString folderNameRefusal(const QString& name) {
     if (isDotName(name)) {
         return dotRefusal();
     }
-    return {};
+    return systemNameRefusal(name);
 }
 
 QString renameRefusal(const QString& answer) {
@@ -42,7 +54,7 @@ QString renameRefusal(const QString& answer) {
     if (isDotName(answer)) {
         return dotRefusal();
     }
-    return {};
+    return systemNameRefusal(answer);
 }
 
 QString parentPath(const QString& path) {

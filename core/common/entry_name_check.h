@@ -16,4 +16,8 @@ inline constexpr std::size_t kMaxEntryNameLength = 65535;
 // conversion's std::system_error.
 void checkEntryName(const std::string& name);
 
+// Whether checkEntryName takes the name, for a front end that refuses a name before it asks for
+// anything to be written; malformed UTF-8 gives false here.
+bool isAcceptedEntryName(const std::string& name);
+
 }  // namespace kiv

@@ -203,6 +203,10 @@ Do not extract this archive.
         <source>해제 실패</source>
         <translation>Extraction failed</translation>
     </message>
+    <message>
+        <source>이 이름은 이 시스템에서 파일 이름으로 쓸 수 없습니다.</source>
+        <translation>This name cannot be used as a file name on this system.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

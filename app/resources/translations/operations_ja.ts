@@ -203,6 +203,10 @@
         <source>해제 실패</source>
         <translation>展開に失敗しました</translation>
     </message>
+    <message>
+        <source>이 이름은 이 시스템에서 파일 이름으로 쓸 수 없습니다.</source>
+        <translation>この名前はこのシステムではファイル名として使えません。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -98,9 +98,21 @@ class WindowCommandsTest : public QObject {
         QTest::newRow("plain") << "New"
                                << ""
                                << "";
-        QTest::newRow("blanks inside") << " b.txt "
+        // The core's rule for this system: Windows refuses what its file systems cannot hold.
+        const QString system = "이 이름은 이 시스템에서 파일 이름으로 쓸 수 없습니다.";
+#ifdef _WIN32
+        const QString windowsOnly = system;
+#else
+        const QString windowsOnly;
+#endif
+        QTest::newRow("blanks inside") << " b.txt " << windowsOnly << windowsOnly;
+        QTest::newRow("leading blank") << " b.txt"
                                        << ""
                                        << "";
+        QTest::newRow("question mark") << "a?b.txt" << windowsOnly << windowsOnly;
+        QTest::newRow("device") << "con.txt" << windowsOnly << windowsOnly;
+        QTest::newRow("trailing dot") << "b." << windowsOnly << windowsOnly;
+        QTest::newRow("NUL inside") << QString::fromUtf8("a\0b", 3) << system << system;
         QTest::newRow("slash") << "a/b" << separators << pathSeparators;
         QTest::newRow("backslash") << "a\\b" << separators << pathSeparators;
         QTest::newRow("colon") << "x:y" << separators << colon;
@@ -131,7 +143,9 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(kivrel::childPath("docs/img", "New"), QStringLiteral("docs/img/New"));
     }
 
-    void extractAll_data() { addKinds(); }
+    void extractAll_data() {
+        addKinds();
+    }
     void extractAll() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
@@ -169,7 +183,9 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(text, QStringLiteral("먼저 압축 파일을 여세요."));
     }
 
-    void extractSelected_data() { addKinds(); }
+    void extractSelected_data() {
+        addKinds();
+    }
     void extractSelected() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
@@ -194,7 +210,9 @@ class WindowCommandsTest : public QObject {
         QVERIFY(!QFileInfo::exists(dest.path() + "/top.bin"));
     }
 
-    void add_data() { addKinds(); }
+    void add_data() {
+        addKinds();
+    }
     void add() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
@@ -217,7 +235,9 @@ class WindowCommandsTest : public QObject {
         QVERIFY(probe.rows().join(";").contains("new.txt|8 B|"));
     }
 
-    void del_data() { addKinds(); }
+    void del_data() {
+        addKinds();
+    }
     void del() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
@@ -258,7 +278,9 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(back.at("top.bin").size(), std::size_t(10));
     }
 
-    void newFolder_data() { addKinds(); }
+    void newFolder_data() {
+        addKinds();
+    }
     void newFolder() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
@@ -297,7 +319,9 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(back.at("docs/a.txt"), kA);
     }
 
-    void rename_data() { addKinds(); }
+    void rename_data() {
+        addKinds();
+    }
     void rename() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
@@ -354,7 +378,9 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(back.at("papers/" + kBlanked.toStdString()), kA);
     }
 
-    void openOneEntry_data() { addKinds(); }
+    void openOneEntry_data() {
+        addKinds();
+    }
     void openOneEntry() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
@@ -391,7 +417,9 @@ class WindowCommandsTest : public QObject {
 
     // An archive whose names are visible opens without its password; the commands then fail
     // with the core's password message and leave the window as it was.
-    void missingPasswords_data() { addKinds(); }
+    void missingPasswords_data() {
+        addKinds();
+    }
     void missingPasswords() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);
@@ -425,7 +453,9 @@ class WindowCommandsTest : public QObject {
 
     // Cancelling in the middle of a long add leaves the archive byte for byte as it was, and only
     // the status line says so.
-    void cancelInTheMiddleOfAnAdd_data() { addKinds(); }
+    void cancelInTheMiddleOfAnAdd_data() {
+        addKinds();
+    }
     void cancelInTheMiddleOfAnAdd() {
         QFETCH(Kind, kind);
         SKIP_WITHOUT_ENGINE(kind);

@@ -29,5 +29,34 @@ TEST(EntryNameCheck, RefusesWhatCannotBeStoredOrExtractedWithOneMessage) {
     EXPECT_THROW(checkEntryName("bad\xff.txt"), std::system_error);
 }
 
+TEST(EntryNameCheck, TheQuestionWithoutAnExceptionGivesTheSameAnswers) {
+    const bool windows =
+#ifdef _WIN32
+        true;
+#else
+        false;
+#endif
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a", true},           {"dir/file.txt", true}, {std::string(), false},
+        {"a/../b", false},     {"bad\xff.txt", false}, {std::string("a\0b", 3), false},
+        {"a?b.txt", !windows}, {"con.txt", !windows},  {"b.txt ", !windows},
+        {"ab:c", !windows},    {"x:y", false},         {"fine name.txt", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isAcceptedEntryName(c.name), c.accepted) << c.name;
+        bool checked = true;
+        try {
+            checkEntryName(c.name);
+        } catch (const std::exception&) {
+            checked = false;
+        }
+        EXPECT_EQ(checked, c.accepted) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kiv
