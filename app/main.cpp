@@ -19,10 +19,14 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(kivrel::appIcon());
     kivrel::applyAppearance(&app);
 
-    // Lives for the whole run.
+    // Both live for the whole run: the program's texts and Qt's own (standard buttons, dialogs).
+    const QString language = kivrel::runLanguage();
     QTranslator translator;
-    if (kivrel::loadTranslation(translator, kivrel::runLanguage()))
+    if (kivrel::loadTranslation(translator, language))
         QApplication::installTranslator(&translator);
+    QTranslator qtTranslator;
+    if (kivrel::loadQtTranslation(qtTranslator, language))
+        QApplication::installTranslator(&qtTranslator);
 
     const kivrel::StartupCommand command = kivrel::parseStartupCommand(QApplication::arguments());
     if (command.mode != kivrel::StartupMode::Window)

@@ -14,7 +14,7 @@ native=(
   build-essential cmake ninja-build pkg-config git ca-certificates openssl
   libzstd-dev liblzma-dev libxxhash-dev libsodium-dev zlib1g-dev libbz2-dev libgtest-dev googletest
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libgl-dev
+  qt6-translations-l10n libgl-dev
 )
 # The Windows cross build, Wine to run it, the archivers and tools the tests call, the desktop
 # program's fonts and image plug-ins, and the format check.

@@ -26,4 +26,10 @@ bool loadTranslation(QTranslator& translator, const QString& language) {
            translator.load(QStringLiteral(":/i18n/kivrel_en"));
 }
 
+bool loadQtTranslation(QTranslator& translator, const QString& language) {
+    if (language != QLatin1String("ko") && language != QLatin1String("ja"))
+        return false;
+    return translator.load(QStringLiteral(":/i18n/qtbase_") + language);
+}
+
 }  // namespace kivrel

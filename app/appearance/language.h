@@ -21,4 +21,9 @@ QString runLanguage();
 // else ":/i18n/kivrel_<code>", falling back to English. True when a file was loaded.
 bool loadTranslation(QTranslator& translator, const QString& language);
 
+// Loads Qt's own catalogue (standard buttons, input and file dialogs) for the language:
+// ":/i18n/qtbase_<code>" for Korean and Japanese, nothing for English (Qt's source language) or a
+// language the program has no translation of (it shows English then). True when a file was loaded.
+bool loadQtTranslation(QTranslator& translator, const QString& language);
+
 }  // namespace kivrel

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QTranslator>
@@ -133,22 +135,36 @@ class AppearanceTest : public QObject {
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QString>("cancel");
-        QTest::newRow("ko needs none") << "ko" << false << "취소";
-        QTest::newRow("en") << "en" << true << "Cancel";
-        QTest::newRow("ja") << "ja" << true << "キャンセル";
-        QTest::newRow("de falls back to English") << "de" << true << "Cancel";
-        QTest::newRow("pt falls back to English") << "pt" << true << "Cancel";
+        QTest::addColumn<bool>("qtLoaded");  // Qt's own catalogue, for its standard buttons
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("ko needs none") << "ko" << false << "취소" << true << "예(&Y)";
+        QTest::newRow("en") << "en" << true << "Cancel" << false << "&Yes";
+        QTest::newRow("ja") << "ja" << true << "キャンセル" << true << "はい(&Y)";
+        QTest::newRow("de falls back to English") << "de" << true << "Cancel" << false << "&Yes";
+        QTest::newRow("pt falls back to English") << "pt" << true << "Cancel" << false << "&Yes";
     }
 
     void translationFiles() {
         QFETCH(QString, language);
         QFETCH(bool, loaded);
         QFETCH(QString, cancel);
+        QFETCH(bool, qtLoaded);
+        QFETCH(QString, yes);
         QTranslator translator;
         QCOMPARE(loadTranslation(translator, language), loaded);
         if (loaded)
             QApplication::installTranslator(&translator);
+        QTranslator qtTranslator;
+        QCOMPARE(loadQtTranslation(qtTranslator, language), qtLoaded);
+        if (qtLoaded)
+            QApplication::installTranslator(&qtTranslator);
         QCOMPARE(QApplication::translate("TaskDialog", "취소"), cancel);
+        // The standard buttons of message boxes and input dialogs come from Qt's catalogue.
+        QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), yes);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), cancel);
+        QApplication::removeTranslator(&qtTranslator);
         QApplication::removeTranslator(&translator);
     }
 
