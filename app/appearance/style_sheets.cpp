@@ -47,6 +47,14 @@ QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 4px; }
 QLineEdit, QComboBox, QSpinBox, QFontComboBox, QPlainTextEdit { border-radius: 6px; padding: 5px 8px; background: #FFFFFF; border: 1px solid #DED3AE; color: #4A3B10; selection-background-color: #FFE9A8; selection-color: #2E2300; }
 QLineEdit:focus, QComboBox:focus, QSpinBox:focus { border-color: #E8B200; }
 QComboBox::drop-down { border: none; width: 24px; }
+QComboBox::down-arrow { width: 10px; height: 10px; image: url(:/kivtheme/caret-down.svg); }
+QSpinBox { padding-right: 22px; }
+QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: border; width: 20px; border: none; background: transparent; }
+QSpinBox::up-button { subcontrol-position: top right; border-top-right-radius: 6px; }
+QSpinBox::down-button { subcontrol-position: bottom right; border-bottom-right-radius: 6px; }
+QSpinBox::up-button:hover, QSpinBox::down-button:hover { background: #FFF1C2; }
+QSpinBox::up-arrow { width: 8px; height: 8px; image: url(:/kivtheme/caret-up.svg); }
+QSpinBox::down-arrow { width: 8px; height: 8px; image: url(:/kivtheme/caret-down.svg); }
 QComboBox QAbstractItemView { background: #FFFFFF; border: 1px solid #E0D4A8; selection-background-color: #FFE9A8; selection-color: #2E2300; }
 QLabel { background: transparent; color: #4A3B10; }
 QCheckBox { color: #4A3B10; }
@@ -97,6 +105,14 @@ QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 4px; }
 QLineEdit, QComboBox, QSpinBox, QFontComboBox, QPlainTextEdit { border-radius: 6px; padding: 5px 8px; background: #1D1706; border: 1px solid #55441B; color: #F3EAD2; selection-background-color: #5C4A15; selection-color: #FFEFC2; }
 QLineEdit:focus, QComboBox:focus, QSpinBox:focus { border-color: #F0A500; }
 QComboBox::drop-down { border: none; width: 24px; }
+QComboBox::down-arrow { width: 10px; height: 10px; image: url(:/kivtheme/caret-down-light.svg); }
+QSpinBox { padding-right: 22px; }
+QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: border; width: 20px; border: none; background: transparent; }
+QSpinBox::up-button { subcontrol-position: top right; border-top-right-radius: 6px; }
+QSpinBox::down-button { subcontrol-position: bottom right; border-bottom-right-radius: 6px; }
+QSpinBox::up-button:hover, QSpinBox::down-button:hover { background: #3A2F12; }
+QSpinBox::up-arrow { width: 8px; height: 8px; image: url(:/kivtheme/caret-up-light.svg); }
+QSpinBox::down-arrow { width: 8px; height: 8px; image: url(:/kivtheme/caret-down-light.svg); }
 QComboBox QAbstractItemView { background: #2D2410; border: 1px solid #55441B; color: #F3EAD2; selection-background-color: #5C4A15; selection-color: #FFEFC2; }
 QLabel { background: transparent; color: #E8DCBB; }
 QCheckBox { color: #E8DCBB; }

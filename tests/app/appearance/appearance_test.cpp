@@ -176,7 +176,7 @@ class AppearanceTest : public QObject {
     void styleSheetsShareTheirRules() {
         const QStringList light = lightStyleSheet().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList dark = darkStyleSheet().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(light.size(), 46);
+        QCOMPARE(light.size(), 54);
         QCOMPARE(dark.size(), light.size());
         for (qsizetype i = 0; i < light.size(); ++i)
             QCOMPARE(dark[i].section(QLatin1Char('{'), 0, 0), light[i].section(QLatin1Char('{'), 0, 0));

@@ -2,11 +2,14 @@
 // as drawn. With KIVREL_SCREENSHOT_DIR set, each picture is also saved there (to be looked at; they are not
 // compared with stored ones).
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTranslator>
 
@@ -56,6 +59,50 @@ bool boldTextFits(QWidget& dialog, QString* why) {
     return ok->isDefault() && ok->width() >= textWidth + 2 * 18;
 }
 
+// Whether the picture holds the caret's colour inside the rectangle (in widget coordinates of w,
+// which lies inside dialog).
+bool caretDrawn(const QImage& picture, QWidget& dialog, QWidget* w, const QRect& area, const QColor& caret) {
+    const QRect inDialog(w->mapTo(&dialog, area.topLeft()), area.size());
+    for (int y = inDialog.top(); y <= inDialog.bottom(); ++y)
+        for (int x = inDialog.left(); x <= inDialog.right(); ++x)
+            if (near(picture.pixel(x, y), caret, 24))
+                return true;
+    return false;
+}
+
+// Every combo box of the dialog shows the caret in its drop-down part, and every spin box shows it
+// on both step buttons, which step the value.
+void checkArrows(QWidget& dialog, const QImage& picture, const QColor& caret) {
+    for (auto* combo : dialog.findChildren<QComboBox*>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect arrow =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        QVERIFY2(caretDrawn(picture, dialog, combo, arrow, caret), qPrintable(combo->objectName()));
+    }
+    for (auto* spin : dialog.findChildren<QSpinBox*>()) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QRect up =
+            spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+        const QRect down =
+            spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, spin);
+        QVERIFY2(!up.isEmpty() && !down.isEmpty() && !up.intersects(down), qPrintable(spin->objectName()));
+        QVERIFY2(caretDrawn(picture, dialog, spin, up, caret), qPrintable(spin->objectName()));
+        QVERIFY2(caretDrawn(picture, dialog, spin, down, caret), qPrintable(spin->objectName()));
+        const int value = spin->value();
+        spin->setValue(spin->minimum() + 1);
+        QTest::mouseClick(spin, Qt::LeftButton, {}, up.center());
+        QCOMPARE(spin->value(), spin->minimum() + 2);
+        QTest::mouseClick(spin, Qt::LeftButton, {}, down.center());
+        QCOMPARE(spin->value(), spin->minimum() + 1);
+        spin->setValue(value);
+    }
+}
+
 }  // namespace
 
 class LookTest : public QObject {
@@ -70,25 +117,27 @@ class LookTest : public QObject {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("installerTitle");
+        QTest::addColumn<QColor>("caret");
         const QColor light(0xFB, 0xF8, 0xEF), dark(0x26, 0x20, 0x07);
+        const QColor lightCaret(0x8A, 0x7A, 0x4A), darkCaret(0xC9, 0xB9, 0x8A);
         QTest::newRow("light ko") << "light" << light << "ko"
                                   << "새 압축"
-                                  << "설치 프로그램 만들기";
+                                  << "설치 프로그램 만들기" << lightCaret;
         QTest::newRow("dark ko") << "dark" << dark << "ko"
                                  << "새 압축"
-                                 << "설치 프로그램 만들기";
+                                 << "설치 프로그램 만들기" << darkCaret;
         QTest::newRow("light en") << "light" << light << "en"
                                   << "New Archive"
-                                  << "Create Installer";
+                                  << "Create Installer" << lightCaret;
         QTest::newRow("dark en") << "dark" << dark << "en"
                                  << "New Archive"
-                                 << "Create Installer";
+                                 << "Create Installer" << darkCaret;
         QTest::newRow("light ja") << "light" << light << "ja"
                                   << "新規圧縮"
-                                  << "インストーラーの作成";
+                                  << "インストーラーの作成" << lightCaret;
         QTest::newRow("dark ja") << "dark" << dark << "ja"
                                  << "新規圧縮"
-                                 << "インストーラーの作成";
+                                 << "インストーラーの作成" << darkCaret;
     }
 
     void themes() {
@@ -97,6 +146,7 @@ class LookTest : public QObject {
         QFETCH(QString, language);
         QFETCH(QString, title);
         QFETCH(QString, installerTitle);
+        QFETCH(QColor, caret);
         appSettings().setValue(settings_key::theme, theme);
         applyAppearance(qApp);
         QTranslator translator;
@@ -129,6 +179,7 @@ class LookTest : public QObject {
         QString why;
         compress.show();
         QVERIFY2(boldTextFits(compress, &why), qPrintable(why));
+        checkArrows(compress, compressPicture, caret);
         compress.hide();
 
         // The installer dialog in both of its modes.
@@ -142,6 +193,7 @@ class LookTest : public QObject {
             QVERIFY2(mode->width() >= mode->sizeHint().width(), qPrintable(mode->text()));
         installer.show();
         QVERIFY2(boldTextFits(installer, &why), qPrintable(why));
+        checkArrows(installer, singlePicture, caret);
         installer.hide();
         installer.findChild<QRadioButton*>(QStringLiteral("webRadio"))->setChecked(true);
         picture(installer, QStringLiteral("installer-web-") + shot);
