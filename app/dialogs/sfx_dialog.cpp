@@ -60,7 +60,7 @@ std::string utf8(const QString& text) {
 void browseOpenFile(QWidget* parent, QLineEdit* edit, const QString& title, const QString& filter) {
     const QString chosen = QFileDialog::getOpenFileName(parent, title, edit->text(), filter);
     if (!chosen.isEmpty()) {
-        edit->setText(chosen);
+        edit->setText(QDir::toNativeSeparators(chosen));
     }
 }
 
@@ -89,7 +89,7 @@ SfxDialog::SfxDialog(const QString& archivePath, QWidget* parent) : QDialog(pare
     modeRow->addStretch();
     sourceForm->addRow(tr("방식"), modeRow);
     archiveEdit = lineEdit("archiveEdit");
-    archiveEdit->setText(archivePath);
+    archiveEdit->setText(QDir::toNativeSeparators(archivePath));
     auto* archiveBrowse = browseButton();
     connect(archiveBrowse, &QPushButton::clicked, this, [this, kivFilter] {
         browseOpenFile(this, archiveEdit, tr(".kiv 아카이브 선택"), kivFilter);
@@ -113,7 +113,7 @@ SfxDialog::SfxDialog(const QString& archivePath, QWidget* parent) : QDialog(pare
         const QString chosen = QFileDialog::getSaveFileName(this, tr("설치 프로그램 저장"),
                                                             outputEdit->text(), tr("설치 프로그램 (*.exe)"));
         if (!chosen.isEmpty()) {
-            outputEdit->setText(chosen);
+            outputEdit->setText(QDir::toNativeSeparators(chosen));
         }
     });
     infoForm->addRow(tr("출력 파일"), makeEditRow(outputEdit, outputBrowse));
@@ -140,7 +140,7 @@ SfxDialog::SfxDialog(const QString& archivePath, QWidget* parent) : QDialog(pare
         const QStringList chosen = QFileDialog::getOpenFileNames(this, tr("배경 이미지 선택"), QString(),
                                                                  tr("이미지 (*.png *.jpg *.jpeg *.bmp)"));
         if (!chosen.isEmpty()) {
-            backgroundsEdit->setText(chosen.join(QLatin1Char(';')));
+            backgroundsEdit->setText(QDir::toNativeSeparators(chosen.join(QLatin1Char(';'))));
         }
     });
     visualsForm->addRow(tr("배경 이미지"), makeEditRow(backgroundsEdit, backgroundsBrowse));
@@ -192,7 +192,8 @@ void SfxDialog::onArchiveChanged() {
     }
     if (outputEdit->text().isEmpty()) {
         const QFileInfo archive(path);
-        outputEdit->setText(archive.dir().filePath(archive.completeBaseName() + QStringLiteral("_설치.exe")));
+        outputEdit->setText(QDir::toNativeSeparators(
+            archive.dir().filePath(archive.completeBaseName() + QStringLiteral("_설치.exe"))));
     }
     for (QComboBox* combo : {runCombo, shortcutCombo}) {
         combo->clear();
@@ -237,7 +238,7 @@ void SfxDialog::accept() {
 }
 
 QString SfxDialog::outputPath() const {
-    return outputEdit->text().trimmed();
+    return QDir::fromNativeSeparators(outputEdit->text().trimmed());
 }
 
 kiv::SfxBuildOptions SfxDialog::options() const {

@@ -26,7 +26,7 @@ class SfxDialog : public QDialog {
     void accept() override;
 
     kiv::SfxBuildOptions options() const;
-    // The output file, trimmed.
+    // The output file, trimmed, with '/' separators (the field shows the system's).
     QString outputPath() const;
 
   private:

@@ -57,7 +57,8 @@ int creationStatus(Outcome outcome, const TaskDialog& dialog) {
     if (outcome == Outcome::Done)
         return 0;
     if (outcome == Outcome::Failed)
-        QMessageBox::warning(nullptr, QObject::tr("키브렌"), QObject::tr("압축 실패:\n%1").arg(dialog.error));
+        QMessageBox::warning(nullptr, QObject::tr("키브렌"),
+                             QObject::tr("압축 실패:\n%1").arg(platform::withNativePaths(dialog.error)));
     return 1;
 }
 
@@ -81,7 +82,7 @@ bool extractOne(const QString& archive, bool toFolder) {
             return false;
         if (!dialog.passwordFailed) {
             QMessageBox::warning(nullptr, QObject::tr("키브렌"),
-                                 QObject::tr("해제 실패:\n%1").arg(dialog.error));
+                                 QObject::tr("해제 실패:\n%1").arg(platform::withNativePaths(dialog.error)));
             return false;
         }
         bool ok = false;

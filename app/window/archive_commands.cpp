@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -56,7 +57,8 @@ bool MainWindow::handleTaskResult(TaskDialog& dialog, bool ok, const QString& fa
         statusLabel->setText(tr("작업이 취소되었습니다"));
         return false;
     }
-    QMessageBox::warning(this, tr("키브렌"), failTitle + QStringLiteral(":\n") + dialog.error);
+    QMessageBox::warning(this, tr("키브렌"),
+                         failTitle + QStringLiteral(":\n") + kivrel::platform::withNativePaths(dialog.error));
     return false;
 }
 
@@ -120,7 +122,8 @@ void MainWindow::extractSelected() {
     if (!runJob(tr("선택 항목 푸는 중..."), tr("해제 실패"), job)) {
         return;
     }
-    const QString done = tr("%1개 항목을 풀었습니다: %2").arg(paths.size()).arg(dest);
+    const QString done =
+        tr("%1개 항목을 풀었습니다: %2").arg(paths.size()).arg(QDir::toNativeSeparators(dest));
     statusLabel->setText(done);
     notify(done);
 }

@@ -2,6 +2,7 @@
 // notice that can open the installer's folder.
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,7 +25,8 @@ void MainWindow::makeInstaller() {
     if (!runJob(tr("설치 프로그램 만드는 중..."), tr("생성 실패"), job)) {
         return;
     }
-    QMessageBox done(QMessageBox::Information, tr("키브렌"), tr("설치 프로그램을 만들었습니다.\n%1").arg(out),
+    QMessageBox done(QMessageBox::Information, tr("키브렌"),
+                     tr("설치 프로그램을 만들었습니다.\n%1").arg(QDir::toNativeSeparators(out)),
                      QMessageBox::Ok, this);
     QPushButton* openFolder = done.addButton(tr("폴더 열기"), QMessageBox::ActionRole);
     done.exec();

@@ -29,7 +29,8 @@ void MainWindow::openArchive(const QString& path) {
     // Reopening the open archive (after an edit) reuses its password; any other starts without one.
     QString pw = path == archivePath ? password : QString();
     const auto cannotOpen = [this](const QString& why) {
-        QMessageBox::warning(this, tr("키브렌"), tr("열 수 없습니다:\n%1").arg(why));
+        QMessageBox::warning(this, tr("키브렌"),
+                             tr("열 수 없습니다:\n%1").arg(kivrel::platform::withNativePaths(why)));
     };
     std::optional<kiv::any::Reader> reader;
     for (;;) {

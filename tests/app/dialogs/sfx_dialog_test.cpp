@@ -153,7 +153,7 @@ void SfxDialogTest::modeEnablesOnlyItsOwnFields() {
     QVERIFY(!archive->isEnabled());
     QVERIFY(url->isEnabled() && hashOf->isEnabled());
     // Switching clears nothing.
-    QCOMPARE(archive->text(), QStringLiteral("/nowhere/a.kiv"));
+    QCOMPARE(archive->text(), QDir::toNativeSeparators("/nowhere/a.kiv"));
     field<QRadioButton>(dialog, "singleRadio")->setChecked(true);
     QCOMPARE(url->text(), QStringLiteral("https://example.com/a.kiv"));
     QVERIFY(archive->isEnabled() && !url->isEnabled());
@@ -163,7 +163,8 @@ void SfxDialogTest::suggestsOutputAndProgramsFromTheArchive() {
     kiv::test::TempDir folder;
     const fs::path archive = writeAppArchive(folder.path());
     SfxDialog dialog(qpath(archive), nullptr);
-    QCOMPARE(edit(dialog, "outputEdit")->text(), qpath(folder.path() / u8"my.app_설치.exe"));
+    QCOMPARE(edit(dialog, "outputEdit")->text(),
+             QDir::toNativeSeparators(qpath(folder.path() / u8"my.app_설치.exe")));
 
     QStringList expected{QString()};
     const kiv::any::Reader reader(archive, {}, 0);
@@ -198,7 +199,7 @@ void SfxDialogTest::suggestsOutputAndProgramsFromTheArchive() {
     poll.start(20);
     archiveBrowse->click();
     QVERIFY(cancelled);
-    QCOMPARE(edit(dialog, "outputEdit")->text(), QStringLiteral("/elsewhere/mine.exe"));
+    QCOMPARE(edit(dialog, "outputEdit")->text(), QDir::toNativeSeparators("/elsewhere/mine.exe"));
     QCOMPARE(comboItems(combo(dialog, "runCombo")), expected);
     QCOMPARE(combo(dialog, "runCombo")->currentText(), QString());
 }

@@ -1,1 +1,2 @@
 kivrel_add_qt_test(private_temp_root_tests SOURCES platform/private_temp_root_test.cpp)
+kivrel_add_qt_test(native_path_tests SOURCES platform/native_path_test.cpp)
