@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,26 +119,34 @@ class LookTest : public QObject {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("installerTitle");
         QTest::addColumn<QColor>("caret");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("no");
         const QColor light(0xFB, 0xF8, 0xEF), dark(0x26, 0x20, 0x07);
         const QColor lightCaret(0x8A, 0x7A, 0x4A), darkCaret(0xC9, 0xB9, 0x8A);
         QTest::newRow("light ko") << "light" << light << "ko"
                                   << "새 압축"
-                                  << "설치 프로그램 만들기" << lightCaret;
+                                  << "설치 프로그램 만들기" << lightCaret << "예(&Y)"
+                                  << "아니요(&N)";
         QTest::newRow("dark ko") << "dark" << dark << "ko"
                                  << "새 압축"
-                                 << "설치 프로그램 만들기" << darkCaret;
+                                 << "설치 프로그램 만들기" << darkCaret << "예(&Y)"
+                                 << "아니요(&N)";
         QTest::newRow("light en") << "light" << light << "en"
                                   << "New Archive"
-                                  << "Create Installer" << lightCaret;
+                                  << "Create Installer" << lightCaret << "&Yes"
+                                  << "&No";
         QTest::newRow("dark en") << "dark" << dark << "en"
                                  << "New Archive"
-                                 << "Create Installer" << darkCaret;
+                                 << "Create Installer" << darkCaret << "&Yes"
+                                 << "&No";
         QTest::newRow("light ja") << "light" << light << "ja"
                                   << "新規圧縮"
-                                  << "インストーラーの作成" << lightCaret;
+                                  << "インストーラーの作成" << lightCaret << "はい(&Y)"
+                                  << "いいえ(&N)";
         QTest::newRow("dark ja") << "dark" << dark << "ja"
                                  << "新規圧縮"
-                                 << "インストーラーの作成" << darkCaret;
+                                 << "インストーラーの作成" << darkCaret << "はい(&Y)"
+                                 << "いいえ(&N)";
     }
 
     void themes() {
@@ -147,11 +156,16 @@ class LookTest : public QObject {
         QFETCH(QString, title);
         QFETCH(QString, installerTitle);
         QFETCH(QColor, caret);
+        QFETCH(QString, yes);
+        QFETCH(QString, no);
         appSettings().setValue(settings_key::theme, theme);
         applyAppearance(qApp);
         QTranslator translator;
         loadTranslation(translator, language);
         QCoreApplication::installTranslator(&translator);
+        QTranslator qtTranslator;
+        loadQtTranslation(qtTranslator, language);
+        QCoreApplication::installTranslator(&qtTranslator);
         const QString shot = theme + QLatin1Char('-') + language;
 
         TaskDialog progress(QStringLiteral("압축 중"), nullptr);
@@ -197,6 +211,14 @@ class LookTest : public QObject {
         installer.hide();
         installer.findChild<QRadioButton*>(QStringLiteral("webRadio"))->setChecked(true);
         picture(installer, QStringLiteral("installer-web-") + shot);
+
+        // A question with Qt's standard buttons, in the language of the run.
+        QMessageBox question(QMessageBox::Question, QStringLiteral("키브렌"),
+                             QStringLiteral("C:\\data\\photos.kiv\n파일이 이미 있습니다. 바꾸시겠습니까?"),
+                             QMessageBox::Yes | QMessageBox::No);
+        picture(question, QStringLiteral("question-") + shot);
+        QCOMPARE(question.button(QMessageBox::Yes)->text(), yes);
+        QCOMPARE(question.button(QMessageBox::No)->text(), no);
     }
 };
 
