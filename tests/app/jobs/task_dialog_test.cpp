@@ -172,17 +172,23 @@ class TaskDialogTest : public QObject {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("cancelled");
-        QTest::newRow("core error") << 0 << "corrupted archive: bad block" << false;
-        QTest::newRow("standard error, UTF-8 text") << 1 << "열 수 없음: a/b" << false;
-        QTest::newRow("file-system error") << 2 << "" << false;
-        QTest::newRow("cancel is no error") << 3 << "" << true;
-        QTest::newRow("not a standard exception") << 4 << "unknown error" << false;
+        QTest::addColumn<bool>("passwordFailed");
+        QTest::newRow("core error") << 0 << "corrupted archive: bad block" << false << false;
+        QTest::newRow("standard error, UTF-8 text") << 1 << "열 수 없음: a/b" << false << false;
+        QTest::newRow("file-system error") << 2 << "" << false << false;
+        QTest::newRow("cancel is no error") << 3 << "" << true << false;
+        QTest::newRow("not a standard exception") << 4 << "unknown error" << false << false;
+        QTest::newRow("wrong password") << 5 << "wrong password or corrupted data" << false << true;
+        QTest::newRow("missing password") << 6 << "password required for encrypted archive" << false << true;
+        QTest::newRow("the word alone is no password failure")
+            << 7 << "cannot open: my-password.kiv" << false << false;
     }
 
     void failures() {
         QFETCH(int, kind);
         QFETCH(QString, error);
         QFETCH(bool, cancelled);
+        QFETCH(bool, passwordFailed);
         TaskDialog dialog(QStringLiteral("t"), nullptr);
         const bool ok = dialog.runTask([kind](const ProgressFn& progress) {
             progress(1, 2);
@@ -196,12 +202,19 @@ class TaskDialogTest : public QObject {
                                                             std::make_error_code(std::errc::io_error));
                 case 3:
                     throw kiv::Canceled();
+                case 5:
+                    throw kiv::BadPassword();
+                case 6:
+                    throw kiv::MissingPassword();
+                case 7:
+                    throw kiv::KivError("cannot open: my-password.kiv");
                 default:
                     throw 42;
             }
         });
         QVERIFY(!ok);
         QCOMPARE(dialog.cancelled, cancelled);
+        QCOMPARE(dialog.passwordFailed, passwordFailed);
         if (kind == 2)
             error = QString::fromUtf8(
                 std::filesystem::filesystem_error("rename", std::make_error_code(std::errc::io_error))
