@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSet>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -17,10 +16,9 @@
 #include "window/main_window.h"
 
 using kivrel::folderIcon;
+using kivrel::FolderIndex;
 using kivrel::formatSize;
 using kivrel::iconForFile;
-
-using kivrel::FolderIndex;
 
 namespace {
 

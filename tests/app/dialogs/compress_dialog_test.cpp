@@ -262,7 +262,7 @@ class CompressDialogTest : public QObject {
         output(dialog)->clear();
         QTest::keyClicks(output(dialog), QStringLiteral("D:/out/mine.kiv"));
         removeRows(dialog, {0});
-        QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("D:/out/mine.kiv")));
+        QCOMPARE(output(dialog)->text(), QStringLiteral("D:/out/mine.kiv"));  // as typed
         format(dialog)->setCurrentIndex(1);
         QCOMPARE(output(dialog)->text(), QDir::toNativeSeparators(QStringLiteral("D:/out/mine.zip")));
         QCOMPARE(dialog.outputPath(), QStringLiteral("D:/out/mine.zip"));

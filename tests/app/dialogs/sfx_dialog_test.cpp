@@ -199,7 +199,7 @@ void SfxDialogTest::suggestsOutputAndProgramsFromTheArchive() {
     poll.start(20);
     archiveBrowse->click();
     QVERIFY(cancelled);
-    QCOMPARE(edit(dialog, "outputEdit")->text(), QDir::toNativeSeparators("/elsewhere/mine.exe"));
+    QCOMPARE(edit(dialog, "outputEdit")->text(), QStringLiteral("/elsewhere/mine.exe"));
     QCOMPARE(comboItems(combo(dialog, "runCombo")), expected);
     QCOMPARE(combo(dialog, "runCombo")->currentText(), QString());
 }

@@ -119,9 +119,7 @@ class WindowCommandsTest : public QObject {
         QTest::newRow("dot") << "." << dots << dots;
         QTest::newRow("dot dot") << ".." << dots << dots;
         QTest::newRow("dot dot with blanks") << " .. " << dots << dots;
-        QTest::newRow("three dots") << "..."
-                                    << ""
-                                    << "";
+        QTest::newRow("three dots") << "..." << windowsOnly << windowsOnly;
         QTest::newRow("dotted name") << ".profile"
                                      << ""
                                      << "";
@@ -205,7 +203,8 @@ class WindowCommandsTest : public QObject {
         answerer.expect(ops::choosePath(dest.path()));
         window.extractSelected();
         CHECK_ANSWERED(answerer);
-        QCOMPARE(probe.statusLabel()->text(), QStringLiteral("1개 항목을 풀었습니다: %1").arg(dest.path()));
+        QCOMPARE(probe.statusLabel()->text(),
+                 QStringLiteral("1개 항목을 풀었습니다: %1").arg(QDir::toNativeSeparators(dest.path())));
         QVERIFY(QFileInfo(dest.path() + "/docs/a.txt").isFile());
         QVERIFY(!QFileInfo::exists(dest.path() + "/top.bin"));
     }

@@ -1,6 +1,7 @@
 // Opening real archives of every kind into the window: the index and list they give, the password
 // loop, the messages of failures and the guard of the editing commands.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -255,8 +256,9 @@ class WindowOpenTest : public QObject {
         });
         window.openArchive(fixtures::qpath(junk));
         QCOMPARE(title, QStringLiteral("키브렌"));
+        // The core names the file with '/'; it is shown with the system's separators.
         QCOMPARE(text, "열 수 없습니다:\nunknown or unsupported archive format: " +
-                           QString::fromStdString(kiv::toUtf8Generic(junk)));
+                           QDir::toNativeSeparators(QString::fromStdString(kiv::toUtf8Generic(junk))));
         QCOMPARE(probe.archivePath(), plain);
 
         answerer.expect(expectBox(&text));
