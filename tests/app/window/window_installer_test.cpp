@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -66,7 +67,8 @@ class WindowInstallerTest : public QObject {
                 pressButton(dialog, QDialogButtonBox::Cancel);
             });
             window.makeInstaller();
-            QCOMPARE(archive, open == kiv ? kiv : QString());
+            // Shown with the system's separators.
+            QCOMPARE(archive, open == kiv ? QDir::toNativeSeparators(kiv) : QString());
             QVERIFY(answerer.allAnswered());
             QVERIFY(answerer.unexpected.isEmpty());
         }
