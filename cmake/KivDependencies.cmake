@@ -1,4 +1,5 @@
-# The C libraries as imported targets kiv::zstd, kiv::lzma, kiv::sodium, kiv::zlib, kiv::bz2, kiv::xxhash.
+# The C libraries as imported targets kiv::zstd, kiv::lzma, kiv::sodium, kiv::zlib, kiv::bz2, kiv::xxhash,
+# kiv::archive (libarchive, for RAR archives).
 # Native builds use Debian's packages; the Windows build uses the static libraries that
 # scripts/build-windows-deps.sh cross-builds from Debian's source packages.
 
@@ -26,7 +27,7 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
     set(_kiv_windeps_default "$ENV{HOME}/.cache/kivrel/windeps")
   endif()
   set(KIV_WINDEPS "${_kiv_windeps_default}" CACHE PATH "Prefix of the cross-built Windows libraries")
-  foreach(_lib zstd lzma sodium z bz2)
+  foreach(_lib zstd lzma sodium z bz2 archive)
     if(NOT EXISTS "${KIV_WINDEPS}/lib/lib${_lib}.a")
       message(FATAL_ERROR "Missing ${KIV_WINDEPS}/lib/lib${_lib}.a: run scripts/build-windows-deps.sh")
     endif()
@@ -36,7 +37,12 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   kiv_import_static(sodium "${KIV_WINDEPS}/lib/libsodium.a" "${KIV_WINDEPS}/include")
   kiv_import_static(zlib "${KIV_WINDEPS}/lib/libz.a" "${KIV_WINDEPS}/include")
   kiv_import_static(bz2 "${KIV_WINDEPS}/lib/libbz2.a" "${KIV_WINDEPS}/include")
+  kiv_import_static(archive "${KIV_WINDEPS}/lib/libarchive.a" "${KIV_WINDEPS}/include")
   set_property(TARGET kiv::lzma APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LZMA_API_STATIC)
+  # libarchive decompresses what RAR itself does not with the libraries beside it; its random bytes
+  # come from the system's BCrypt.
+  set_property(TARGET kiv::archive APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LIBARCHIVE_STATIC)
+  set_property(TARGET kiv::archive APPEND PROPERTY INTERFACE_LINK_LIBRARIES kiv::zstd kiv::lzma kiv::bz2 kiv::zlib bcrypt)
   set_property(TARGET kiv::sodium APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS SODIUM_STATIC)
   # libsodium's random bytes use the system's RtlGenRandom (advapi32).
   set_property(TARGET kiv::sodium APPEND PROPERTY INTERFACE_LINK_LIBRARIES advapi32)
@@ -50,11 +56,13 @@ else()
   pkg_check_modules(KIV_PC_ZSTD REQUIRED IMPORTED_TARGET libzstd)
   pkg_check_modules(KIV_PC_LZMA REQUIRED IMPORTED_TARGET liblzma)
   pkg_check_modules(KIV_PC_SODIUM REQUIRED IMPORTED_TARGET libsodium)
+  pkg_check_modules(KIV_PC_ARCHIVE REQUIRED IMPORTED_TARGET libarchive)
   find_package(ZLIB REQUIRED)
   find_package(BZip2 REQUIRED)
   add_library(kiv::zstd ALIAS PkgConfig::KIV_PC_ZSTD)
   add_library(kiv::lzma ALIAS PkgConfig::KIV_PC_LZMA)
   add_library(kiv::sodium ALIAS PkgConfig::KIV_PC_SODIUM)
+  add_library(kiv::archive ALIAS PkgConfig::KIV_PC_ARCHIVE)
   add_library(kiv::zlib ALIAS ZLIB::ZLIB)
   add_library(kiv::bz2 ALIAS BZip2::BZip2)
 endif()

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Cross-builds the C libraries the Windows x64 build links against (zstd, liblzma, libsodium, zlib,
-# libbz2) as static MinGW-w64 archives, and the 7-Zip engine the programs load at run time (bin/7z.dll),
+# libbz2, and libarchive for RAR archives) as static MinGW-w64 archives, and the 7-Zip engine the programs load at run time (bin/7z.dll),
 # from Debian's own source packages. The result lives outside the repository; the libraries and the
 # engine each carry a stamp and are rebuilt only when their Debian source versions (or recipe) change.
 #
 #   prefix:   ${KIVREL_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kivrel/windeps}   (include/, lib/, bin/)
 #   work dir: <prefix>-src   (sources, build.log, staging prefix)
 #
-# KIVREL_WINDEPS_FORCE=1 rebuilds even when the stamp matches.
+# KIVREL_WINDEPS_FORCE=1 rebuilds even when the stamp matches; KIVREL_WINDEPS_JOBS sets the parallel
+# jobs (all cores otherwise).
 set -Eeuo pipefail
 shopt -s inherit_errexit
 
 # Bump when the way the libraries (or the engine) are built changes, so existing prefixes get rebuilt.
-recipe=1
+recipe=2
 engine_recipe=1
 
 triple=x86_64-w64-mingw32
@@ -33,8 +34,8 @@ engine_stamp="$prefix/.kivrel-windeps-engine-stamp"
 log="$work/build.log"
 
 # Debian source package names, in build order; the engine comes from its own package.
-sources=(libzstd xz-utils libsodium zlib bzip2)
-libs=(libzstd.a liblzma.a libsodium.a libz.a libbz2.a)
+sources=(libzstd xz-utils libsodium zlib bzip2 libarchive)
+libs=(libzstd.a liblzma.a libsodium.a libz.a libbz2.a libarchive.a)
 engine_source=7zip
 engine_file=bin/7z.dll
 
@@ -242,7 +243,7 @@ on_error() {
 }
 trap on_error ERR
 
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${KIVREL_WINDEPS_JOBS:-$(nproc 2>/dev/null || echo 4)}
 rm -rf "$work/src"
 mkdir -p "$work/src"
 
@@ -336,6 +337,19 @@ build_libraries() {
   "$ranlib" "$d/libbz2.a" >>"$log" 2>&1
   cp "$d/libbz2.a" "$stage/lib/"
   cp "$d/bzlib.h" "$stage/include/"
+
+  # --- libarchive: the library alone, for its RAR 4 and RAR 5 readers, against the zlib, bzip2, xz
+  # and zstd just staged; no crypto, XML, lz4 or iconv (its Windows build converts names itself).
+  fetch libarchive
+  # Its configure was generated with a newer libtool than Debian 12's: regenerate it, as for libsodium.
+  (cd "$d" && autoreconf -fi && ./configure "${host_args[@]}" --prefix=/ --disable-shared --enable-static \
+    --disable-bsdtar --disable-bsdcpio --disable-bsdcat --disable-acl --disable-xattr \
+    --without-xml2 --without-expat --without-openssl --without-nettle --without-mbedtls --without-cng \
+    --without-lz4 --without-lzo2 --without-libb2 --without-iconv \
+    CPPFLAGS="-I$stage/include -DLZMA_API_STATIC" LDFLAGS="-L$stage/lib" "${cross_env[@]}") >>"$log" 2>&1
+  make -C "$d" -j"$jobs" libarchive.la >>"$log" 2>&1
+  cp "$d/.libs/libarchive.a" "$stage/lib/"
+  cp "$d/libarchive/archive.h" "$d/libarchive/archive_entry.h" "$stage/include/"
 
   current="install"
   {

@@ -12,7 +12,7 @@ case "$scope" in native | all) ;; *) echo "usage: $0 [native]" >&2; exit 2 ;; es
 # The native build of every program and test, the console program included.
 native=(
   build-essential cmake ninja-build pkg-config git ca-certificates openssl
-  libzstd-dev liblzma-dev libxxhash-dev libsodium-dev zlib1g-dev libbz2-dev libgtest-dev googletest
+  libzstd-dev liblzma-dev libxxhash-dev libsodium-dev zlib1g-dev libbz2-dev libarchive-dev libgtest-dev googletest
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n libgl-dev
 )
@@ -24,6 +24,7 @@ rest=(
   wine wine64 fonts-wine xvfb xauth
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   p7zip-full zip unzip tar gzip bzip2 xz-utils zstd genisoimage gcab wimtools unalz unar
+  libarchive-tools sharutils
   qt6-image-formats-plugins fonts-nanum fonts-ipafont-gothic imagemagick librsvg2-bin
   clang-format
 )

@@ -1,5 +1,5 @@
 // The one interface behind which the uniform reader finds each kind of archive: the .kiv reader,
-// the ALZ reader and the 7-Zip engine.
+// the ALZ reader, libarchive for RAR and the 7-Zip engine.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +33,12 @@ class Backend {
 };
 
 // Each opens and lists the archive, throwing on any failure. threads is the .kiv reader's worker
-// count (0 = all cores); the ALZ reader and the engine work on the caller's thread alone.
+// count (0 = all cores); the ALZ reader, libarchive and the engine work on the caller's thread alone.
 std::unique_ptr<Backend> openKivBackend(const std::filesystem::path& archive, std::string password,
                                         std::uint32_t threads);
 std::unique_ptr<Backend> openAlzBackend(const std::filesystem::path& archive, std::string password,
+                                        std::uint32_t threads);
+std::unique_ptr<Backend> openRarBackend(const std::filesystem::path& archive, std::string password,
                                         std::uint32_t threads);
 std::unique_ptr<Backend> openEngineBackend(const std::filesystem::path& archive, std::string password,
                                            std::uint32_t threads);

@@ -53,7 +53,7 @@ constexpr FormatRow kRows[] = {
     {Format::Kiv,      "kiv",     kKivMagic,      nullptr,                 ".kiv", openKivBackend,    createKiv,      &kKivEditing},
     {Format::Zip,      "zip",     kZipMagic,      endsLaterPartOfSplitZip, ".zip", openEngineBackend, createZip,      kZipEditing},
     {Format::SevenZip, "7z",      kSevenZipMagic, nullptr,                 ".7z",  openEngineBackend, createSevenZip, k7zEditing},
-    {Format::Rar,      "rar",     kRarMagic,      nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
+    {Format::Rar,      "rar",     kRarMagic,      nullptr,                 nullptr, openRarBackend,    nullptr,       nullptr},
     {Format::Tar,      "tar",     kTarMagic,      nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
     {Format::Gzip,     "gzip",    kGzipMagic,     nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},
     {Format::Bzip2,    "bzip2",   kBzip2Magic,    nullptr,                 nullptr, openEngineBackend, nullptr,       nullptr},

@@ -22,6 +22,7 @@ kiv_core_folder(kiv_any any
   any/kiv_create.cpp
   any/kiv_edit.cpp
   any/kiv_rebuild.cpp
+  any/rar_backend.cpp
   any/reader.cpp
   any/staging_folder.cpp)
-target_link_libraries(kiv_any PUBLIC kiv_container kiv_alz kiv_engine)
+target_link_libraries(kiv_any PUBLIC kiv_container kiv_alz kiv_rar kiv_engine)

@@ -149,7 +149,6 @@ INSTANTIATE_TEST_SUITE_P(EveryEngineKind, UniformReaderFormats, ::testing::Value
                          [](const auto& param) { return std::string(param.param.label); });
 
 TEST(UniformReaderRar, ListsRarAndExtractsStoredMembers) {
-    KIV_REQUIRE_ENGINE();
     test::TempDir dir;
     // No tool here writes RAR; the archive is built by hand, stored members only.
     test::writeFile(dir / "t.rar", test::rarArchive({{"docs", {}, true},
@@ -170,20 +169,22 @@ TEST(UniformReaderRar, ListsRarAndExtractsStoredMembers) {
         (std::map<std::string, Bytes>{{"b.txt", test::textBytes(7)}, {"docs/a.txt", test::textBytes(300)}}));
 }
 
-TEST(UniformReaderRar, CompressedRarMemberFailsAsAnEngineError) {
-    KIV_REQUIRE_ENGINE();
+// A member whose compressed data is noise: libarchive's decoder refuses it, and no part of the file
+// it began is left behind.
+TEST(UniformReaderRar, CompressedRarMemberOfNoiseFailsAsCorruptedAndLeavesNoFile) {
     test::TempDir dir;
     test::writeFile(dir / "c.rar", test::rarArchive({{"c.txt", test::randomBytes(64), false, true}}));
     Reader reader(dir / "c.rar", "", 0);
     ASSERT_EQ(reader.entries().size(), 1u);
     try {
         reader.extractAll(dir / "out", {});
-        FAIL() << "the engine decoded RAR";
+        FAIL() << "noise decoded as RAR data";
     } catch (const BadPassword&) {
         FAIL() << "not a password error";
-    } catch (const KivError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("7-Zip engine: ", 0), 0u) << error.what();
+    } catch (const Corrupted& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("corrupted archive: ", 0), 0u) << error.what();
     }
+    EXPECT_TRUE(test::listTree(dir / "out").empty());
 }
 
 TEST(UniformReader, NamesTheToolsKeptAsTypedListAndExtractWithoutTheirDotElements) {
