@@ -42,100 +42,8 @@ engine_file=bin/7z.dll
 say() { printf 'windeps: %s\n' "$*"; }
 die() { printf 'windeps: error: %s\n' "$*" >&2; exit 1; }
 
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-
-src_list=/etc/apt/sources.list.d/kivrel-src.sources
-
-# True when any active apt source file already offers deb-src entries.
-have_deb_src() {
-  [ -f "$src_list" ] && return 0
-  local f
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && grep -Eq '^[[:space:]]*deb-src[[:space:]]' "$f" && return 0
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && grep -Eiq '^Types:.*\bdeb-src\b' "$f" && return 0
-  done
-  return 1
-}
-
-# Prints deb822 stanzas that mirror every enabled "deb" entry of the machine as "deb-src".
-mirror_deb_entries() {
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    # Stanzas are separated by blank lines; continuation lines (leading blank) belong to the field
-    # above them, which matters for an inline Signed-By key.
-    awk '
-      function flush() {
-        if (n > 0 && is_deb && !disabled) {
-          print "Types: deb-src"
-          for (i = 1; i <= n; i++) print lines[i]
-          print ""
-        }
-        n = 0; is_deb = 0; disabled = 0; keep = 0
-      }
-      /^[[:space:]]*$/ { flush(); next }
-      /^#/ { next }
-      /^[ \t]/ { if (keep) lines[++n] = $0; next }
-      {
-        field = tolower($0); sub(/:.*/, "", field)
-        value = $0; sub(/^[^:]*:[ \t]*/, "", value)
-        keep = 0
-        if (field == "types") { if (value ~ /(^|[ \t])deb([ \t]|$)/) is_deb = 1 }
-        else if (field == "enabled") { if (tolower(value) == "no") disabled = 1 }
-        else if (field == "uris" || field == "suites" || field == "components" || field == "signed-by") {
-          lines[++n] = $0; keep = 1
-        }
-      }
-      END { flush() }
-    ' "$f"
-  done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    # One-line form: deb [opt=value ...] URI suite component...
-    awk '
-      $1 != "deb" { next }
-      {
-        i = 2; signed = ""
-        if ($2 ~ /^\[/) {
-          while (i <= NF) {
-            opt = $i; gsub(/[\[\]]/, "", opt)
-            if (opt ~ /^signed-by=/) { signed = opt; sub(/^signed-by=/, "", signed) }
-            if ($i ~ /\]$/) { i++; break }
-            i++
-          }
-        }
-        uri = $i; suite = $(i + 1); comps = ""
-        for (j = i + 2; j <= NF; j++) comps = comps (comps == "" ? "" : " ") $j
-        print "Types: deb-src"
-        print "URIs: " uri
-        print "Suites: " suite
-        if (comps != "") print "Components: " comps
-        if (signed != "") print "Signed-By: " signed
-        print ""
-      }
-    ' "$f"
-  done
-}
-
-apt_update() {
-  say "apt-get update (source indexes)"
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-}
-
-ensure_deb_src() {
-  have_deb_src && return 0
-  local content
-  content=$(mirror_deb_entries)
-  [ -n "$content" ] || die "no deb entries found in the apt sources to mirror as deb-src"
-  say "adding deb-src entries in $src_list"
-  printf '# Written by kivrel scripts/build-windows-deps.sh: source packages for the Windows deps.\n%s\n' \
-    "$content" | "${sudo_cmd[@]}" tee "$src_list.tmp" >/dev/null
-  "${sudo_cmd[@]}" mv "$src_list.tmp" "$src_list"
-  apt_update
-}
+# deb-src entries and apt-get update: ensure_deb_src, have_deb_src, apt_update.
+source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
 
 # Prints "name version..." per source package: every version the local indexes offer, newest
 # first. Reads only the local indexes (one apt-cache call, well under a second): no network.
@@ -196,7 +104,7 @@ if [ "${KIVREL_WINDEPS_FORCE:-0}" != 1 ] && have_deb_src && offered=$(offered_ve
   exit 0
 fi
 
-for tool in "$cc" "$cxx" "$ar" "$ranlib" "$windres" make; do
+for tool in "$cc" "$cxx" "$ar" "$ranlib" "$windres" "$triple-nm" "$triple-objcopy" make; do
   command -v "$tool" >/dev/null || die "$tool not found (scripts/setup.sh installs the MinGW-w64 toolchain)"
 done
 
@@ -348,7 +256,13 @@ build_libraries() {
     --without-lz4 --without-lzo2 --without-libb2 --without-iconv \
     CPPFLAGS="-I$stage/include -DLZMA_API_STATIC" LDFLAGS="-L$stage/lib" "${cross_env[@]}") >>"$log" 2>&1
   make -C "$d" -j"$jobs" libarchive.la >>"$log" 2>&1
-  cp "$d/.libs/libarchive.a" "$stage/lib/"
+  # Qt's core library carries a BLAKE2s of its own under the same names as libarchive's: libarchive's
+  # are renamed, in its own objects and where it calls them.
+  renames=()
+  for sym in $("$triple-nm" -g --defined-only "$d/.libs/libarchive.a" | awk '$3 ~ /^blake2/ { print $3 }' | sort -u); do
+    renames+=(--redefine-sym "$sym=kiv_archive_$sym")
+  done
+  "$triple-objcopy" "${renames[@]}" "$d/.libs/libarchive.a" "$stage/lib/libarchive.a" >>"$log" 2>&1
   cp "$d/libarchive/archive.h" "$d/libarchive/archive_entry.h" "$stage/include/"
 
   current="install"
