@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/utf8.h"
 #include "rar/rar_reader.h"
 
 namespace kiv {
@@ -108,6 +110,9 @@ ArchivePass::ArchivePass(const std::vector<fs::path>& volumes) : archive_(archiv
     archive* a = archive_.get();
     archive_read_support_format_rar(a);
     archive_read_support_format_rar5(a);
+    // RAR 4 names without their UTF-16 form are taken as UTF-8 on every system, as a UTF-8 locale
+    // reads them, rather than in the ANSI code page of a Windows machine.
+    archive_read_set_format_option(a, "rar", "hdrcharset", "UTF-8");
     archive_read_set_open_callback(a, openVolume);
     archive_read_set_read_callback(a, readVolume);
     archive_read_set_seek_callback(a, seekVolume);
@@ -191,6 +196,15 @@ std::string listedName(const char* name) {
 }
 
 std::string entryName(archive_entry* entry) {
+    // The wide form first: on Windows libarchive keeps names in UTF-16, and its UTF-8 form of a
+    // name it read as UTF-8 would be taken from the ANSI code page.
+    if (const wchar_t* wide = archive_entry_pathname_w(entry); wide != nullptr) {
+        try {
+            return listedName(wideToUtf8(wide).c_str());
+        } catch (const std::system_error&) {
+            // not well-formed: what libarchive makes of it below
+        }
+    }
     const char* utf8 = archive_entry_pathname_utf8(entry);
     return listedName(utf8 != nullptr ? utf8 : archive_entry_pathname(entry));
 }

@@ -1,7 +1,7 @@
 // libarchive turns the names it reads into the C library's multibyte form of the calling thread's
-// locale; in the "C" locale every name beyond ASCII would be lost. While an object lives, the thread
-// (only the thread: the process's locale is left alone) uses UTF-8. Nothing to do on Windows, where
-// libarchive keeps the names in UTF-16.
+// locale, and its wide form from that; in the "C" locale every name beyond ASCII would be lost. While
+// an object lives, the thread (only the thread: the process's locale is left alone) uses UTF-8.
+// Nothing to do on Windows, where libarchive converts names to UTF-16 itself.
 #pragma once
 
 namespace kiv {

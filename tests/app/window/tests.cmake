@@ -19,6 +19,9 @@ kivrel_add_qt_test(window_commands_tests
   SOURCES window/window_commands_test.cpp window/operations_support.cpp ${_window_fixtures}
   LIBS kiv::zlib kiv::bz2
   TIMEOUT 900)
+# One real RAR archive, from the samples the RAR tests fetch.
+target_compile_definitions(window_commands_tests PRIVATE KIV_RAR_SAMPLES="${KIV_RAR_SAMPLES}")
+set_tests_properties(window_commands_tests PROPERTIES FIXTURES_REQUIRED rar_samples)
 kivrel_add_qt_test(window_scan_tests
   SOURCES window/window_scan_test.cpp window/operations_support.cpp window/main_window_probe.cpp
           window/modal_answerer.cpp window/test_settings.cpp scan/test_scanner.cpp

@@ -14,6 +14,7 @@
 #include "platform/native_path.h"
 #include "platform/private_temp_root.h"
 #include "support/files.h"
+#include "support/tree.h"
 #include "window/archive_fixtures.h"
 #include "window/entry_names.h"
 #include "window/main_window_probe.h"
@@ -169,6 +170,30 @@ class WindowCommandsTest : public QObject {
         window.extractCurrent();
         CHECK_ANSWERED(answerer);
         QCOMPARE(urls.opened.size(), 1);
+    }
+
+    // A real RAR 5 archive, solid, made by RAR: opened, listed and extracted as bsdtar extracts it.
+    void extractsARarArchive() {
+        const QString sample = QStringLiteral(KIV_RAR_SAMPLES "/archives/test_read_format_rar5_solid.rar");
+        MainWindow window;
+        MainWindowProbe probe{window};
+        ModalAnswerer answerer;
+        window.openArchive(sample);
+        QCOMPARE(probe.summary().format, kiv::any::Format::Rar);
+        QCOMPARE(probe.entries().size(), std::size_t(7));
+        QVERIFY(probe.rows().join('\n').contains(QStringLiteral("test6.bin")));
+        QTemporaryDir dest;
+        UrlCatcher urls;
+        QString text;
+        answerer.expect(ops::choosePath(dest.path()));
+        answerer.expect(ops::pressButton("OK", &text));
+        window.extractCurrent();
+        CHECK_ANSWERED(answerer);
+        QCOMPARE(text, QStringLiteral("압축을 모두 풀었습니다."));
+        const auto expected = kiv::test::snapshot(
+            nativePath(QStringLiteral(KIV_RAR_SAMPLES "/bsdtar/test_read_format_rar5_solid.rar")));
+        QVERIFY(!expected.empty());
+        QVERIFY(kiv::test::snapshot(nativePath(dest.path())) == expected);
     }
 
     void extractAllNeedsAnArchive() {
