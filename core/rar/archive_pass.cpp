@@ -15,7 +15,7 @@
 namespace kiv {
 namespace fs = std::filesystem;
 
-struct VolumeFile {
+struct ArchivePass::Volume {
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
     fs::path path;
@@ -26,12 +26,12 @@ struct VolumeFile {
 
 namespace {
 
-VolumeFile& volumeOf(void* data) {
-    return *static_cast<VolumeFile*>(data);
+ArchivePass::Volume& volumeOf(void* data) {
+    return *static_cast<ArchivePass::Volume*>(data);
 }
 
 int openVolume(archive* handle, void* data) {
-    VolumeFile& volume = volumeOf(data);
+    ArchivePass::Volume& volume = volumeOf(data);
     if (volume.in.is_open()) {
         return ARCHIVE_OK;
     }
@@ -52,7 +52,7 @@ int closeVolume(archive* /*handle*/, void* data) {
 }
 
 la_ssize_t readVolume(archive* handle, void* data, const void** buffer) {
-    VolumeFile& volume = volumeOf(data);
+    ArchivePass::Volume& volume = volumeOf(data);
     if (openVolume(handle, data) != ARCHIVE_OK) {
         return ARCHIVE_FATAL;
     }
@@ -68,7 +68,7 @@ la_ssize_t readVolume(archive* handle, void* data, const void** buffer) {
 }
 
 la_int64_t seekVolume(archive* handle, void* data, la_int64_t offset, int whence) {
-    VolumeFile& volume = volumeOf(data);
+    ArchivePass::Volume& volume = volumeOf(data);
     if (openVolume(handle, data) != ARCHIVE_OK) {
         return ARCHIVE_FATAL;
     }
@@ -86,7 +86,7 @@ la_int64_t seekVolume(archive* handle, void* data, la_int64_t offset, int whence
 }
 
 la_int64_t skipVolume(archive* handle, void* data, la_int64_t request) {
-    VolumeFile& volume = volumeOf(data);
+    ArchivePass::Volume& volume = volumeOf(data);
     const la_int64_t at = seekVolume(handle, data, 0, SEEK_CUR);
     const la_int64_t end = seekVolume(handle, data, 0, SEEK_END);
     if (at < 0 || end < 0) {
@@ -119,7 +119,7 @@ ArchivePass::ArchivePass(const std::vector<fs::path>& volumes) : archive_(archiv
     archive_read_set_skip_callback(a, skipVolume);
     archive_read_set_close_callback(a, closeVolume);
     for (const fs::path& path : volumes) {
-        auto volume = std::make_unique<VolumeFile>();
+        auto volume = std::make_unique<Volume>();
         volume->path = path;
         volume->failure = &failure_;
         if (volumes_.empty()) {

@@ -17,8 +17,6 @@ struct archive_entry;
 
 namespace kiv {
 
-struct VolumeFile;
-
 class ArchivePass {
   public:
     // Opens the volumes in order; kiv::KivError "cannot open: " + path, kiv::Corrupted when
@@ -35,6 +33,9 @@ class ArchivePass {
     // Passes over the current entry's data.
     void skip();
 
+    // One volume's file, read through the system's stream (defined with the callbacks).
+    struct Volume;
+
   private:
     struct ArchiveFree {
         void operator()(archive* handle) const;
@@ -44,7 +45,7 @@ class ArchivePass {
 
     Utf8NameLocale locale_;  // before the archive, which learns the names' character set once
     std::string failure_;    // a volume that could not be opened
-    std::vector<std::unique_ptr<VolumeFile>> volumes_;
+    std::vector<std::unique_ptr<Volume>> volumes_;
     std::unique_ptr<archive, ArchiveFree> archive_;
 };
 

@@ -25,8 +25,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A volume number: one to nine digits, so that it always fits the count.
 bool isDigits(std::string_view text) {
-    if (text.empty()) {
+    if (text.empty() || text.size() > 9) {
         return false;
     }
     for (const char c : text) {
