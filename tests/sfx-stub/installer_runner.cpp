@@ -3,18 +3,30 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/paths.h"
+#include "common/utf8.h"
+#include "support/system_failure.h"
+
 namespace kiv::test {
+
+namespace {
+
+// A bound for a broken run (an installer waiting for an answer nobody gives), not a measurement.
+constexpr DWORD kBrokenRunBoundMs = 5 * 60 * 1000;
+
+}  // namespace
 
 StartedInstaller::StartedInstaller(const std::filesystem::path& program, const std::wstring& arguments) {
     std::wstring line = L"\"" + program.wstring() + L"\"";
     if (!arguments.empty()) {
         line += L" " + arguments;
     }
+    commandLine_ = wideToUtf8(line);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process_)) {
-        throw std::runtime_error("test: CreateProcessW failed");
+        throw systemFailure("cannot start " + commandLine_);
     }
 }
 
@@ -28,7 +40,9 @@ StartedInstaller::~StartedInstaller() {
 }
 
 DWORD StartedInstaller::wait() {
-    WaitForSingleObject(process_.hProcess, INFINITE);
+    if (WaitForSingleObject(process_.hProcess, kBrokenRunBoundMs) != WAIT_OBJECT_0) {
+        throw std::runtime_error("test: " + commandLine_ + " still runs after five minutes");
+    }
     DWORD code = 0;
     GetExitCodeProcess(process_.hProcess, &code);
     return code;
@@ -39,7 +53,11 @@ HWND StartedInstaller::waitForWindow() {
         DWORD id;
         HWND found;
     } search{process_.dwProcessId, nullptr};
-    while (true) {
+    for (DWORD waited = 0;; waited += 50) {
+        if (waited > kBrokenRunBoundMs) {
+            throw std::runtime_error("test: " + commandLine_ +
+                                     " shows no window and still runs after five minutes");
+        }
         EnumWindows(
             [](HWND window, LPARAM param) -> BOOL {
                 auto* s = reinterpret_cast<Search*>(param);

@@ -19,13 +19,17 @@ class StartedInstaller {
     StartedInstaller(const StartedInstaller&) = delete;
     StartedInstaller& operator=(const StartedInstaller&) = delete;
 
-    // Waits for the end and returns the exit code.
+    // Waits for the end and returns the exit code; throws when it still runs after five minutes.
     DWORD wait();
-    // Waits until the process shows a visible top-level window, or ends (then null).
+    // Waits until the process shows a visible top-level window, or ends (then null); throws when it
+    // does neither within five minutes.
     HWND waitForWindow();
     DWORD id() const { return process_.dwProcessId; }
+    // The command line it was started with, for messages.
+    const std::string& commandLine() const { return commandLine_; }
 
   private:
+    std::string commandLine_;
     PROCESS_INFORMATION process_{};
 };
 

@@ -32,7 +32,7 @@ TEST_F(Startup, WithoutPayloadTheStartupMessageShowsAndTheExitCodeIsOne) {
         SCOPED_TRACE(program.string());
         StartedInstaller installer(program, L"");
         const HWND box = installer.waitForWindow();
-        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box, nullptr) << "it ended without a window, exit code " << installer.wait();
         EXPECT_EQ(windowText(box), L"키브렌 설치");
         EXPECT_EQ(messageBoxText(box),
                   L"설치 데이터가 없거나 손상되었습니다.\n(이 파일은 키브렌 SFX 빌더로 만들어야 합니다)");
@@ -45,7 +45,7 @@ TEST_F(Startup, WithoutPayloadTheStartupMessageShowsAndTheExitCodeIsOne) {
 TEST_F(Startup, LowerCaseSwitchOpensTheWindowAndInstallsNothing) {
     const auto installer = buildInstaller(singleFileOptions());
     StartedInstaller started(installer, L"/s /D=" + (dir / "target").wstring());
-    EXPECT_NE(started.waitForWindow(), nullptr);
+    EXPECT_NE(started.waitForWindow(), nullptr) << "it ended without a window, exit code " << started.wait();
     EXPECT_FALSE(std::filesystem::exists(dir / "target" / "payload"));
     EXPECT_FALSE(std::filesystem::exists(errorLogPath()));
 }

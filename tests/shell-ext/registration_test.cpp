@@ -8,6 +8,7 @@
 #include "registry_seed.h"
 #include "shell_library.h"
 #include "shell_notifications.h"
+#include "support/system_failure.h"
 #include "support/temp_dir.h"
 
 namespace kivshell::test {
@@ -78,7 +79,7 @@ DWORD runRegsvr32(const std::wstring& options, const std::filesystem::path& libr
     const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    &inherit, OPEN_EXISTING, 0, nullptr);
     if (nul == INVALID_HANDLE_VALUE) {
-        throw std::runtime_error("cannot open the null device");
+        throw kiv::test::systemFailure("cannot open the null device");
     }
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -88,9 +89,10 @@ DWORD runRegsvr32(const std::wstring& options, const std::filesystem::path& libr
     PROCESS_INFORMATION process = {};
     const BOOL started = CreateProcessW(regsvr32().c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
+    const std::string why = started ? std::string() : kiv::test::lastSystemError();
     CloseHandle(nul);
     if (!started) {
-        throw std::runtime_error("cannot start regsvr32");
+        throw std::runtime_error("test: cannot start " + kiv::wideToUtf8(line) + ": " + why);
     }
     DWORD status = STILL_ACTIVE;
     // A bound for a broken run, not a measurement.

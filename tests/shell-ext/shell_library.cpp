@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "common/paths.h"
+#include "support/system_failure.h"
+
 namespace kivshell::test {
 
 namespace {
@@ -37,7 +40,7 @@ std::filesystem::path copyLibrary(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path copy = folder / L"kiv-shell.dll";
     if (!CopyFileW(builtLibrary().c_str(), copy.c_str(), FALSE)) {
-        throw std::runtime_error("cannot copy the library");
+        throw kiv::test::systemFailure("cannot copy the library to " + kiv::toUtf8Generic(copy));
     }
     return copy;
 }
@@ -45,7 +48,7 @@ std::filesystem::path copyLibrary(const std::filesystem::path& folder) {
 ShellLibrary::ShellLibrary(const std::filesystem::path& file) {
     module_ = LoadLibraryW(file.c_str());
     if (module_ == nullptr) {
-        throw std::runtime_error("cannot load the library, error " + std::to_string(GetLastError()));
+        throw kiv::test::systemFailure("cannot load the library " + kiv::toUtf8Generic(file));
     }
     resolve(module_, 1, canUnloadNow_);
     resolve(module_, 2, getClassObject_);

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "support/system_failure.h"
+
 namespace kivshell::test {
 
 namespace {
@@ -30,7 +32,7 @@ AssociationChanges::AssociationChanges() {
     window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) {
-        throw std::runtime_error("cannot create the listening window");
+        throw kiv::test::systemFailure("cannot create the listening window");
     }
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SHChangeNotifyEntry everything = {nullptr, TRUE};

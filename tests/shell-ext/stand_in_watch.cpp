@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/paths.h"
 #include "shell_library.h"
+#include "support/system_failure.h"
 
 namespace kivshell::test {
 
@@ -28,7 +30,8 @@ std::wstring readUtf16(const std::filesystem::path& path) {
 
 void placeStandIn(const std::filesystem::path& libraryFolder) {
     if (!CopyFileW(standInProgram().c_str(), (libraryFolder / L"Kivrel.exe").c_str(), FALSE)) {
-        throw std::runtime_error("cannot place the stand-in program");
+        throw kiv::test::systemFailure("cannot place the stand-in program in " +
+                                       kiv::toUtf8Generic(libraryFolder));
     }
 }
 
@@ -39,7 +42,7 @@ StandInWatch::StandInWatch(const std::filesystem::path& recordFolder) {
     const std::wstring eventName = L"kivrel-stand-in-" + tag;
     event_ = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
     if (event_ == nullptr) {
-        throw std::runtime_error("cannot create the event");
+        throw kiv::test::systemFailure("cannot create the event the stand-in program sets");
     }
     SetEnvironmentVariableW(L"KIVREL_STAND_IN_RECORD", record_.c_str());
     SetEnvironmentVariableW(L"KIVREL_STAND_IN_EVENT", eventName.c_str());

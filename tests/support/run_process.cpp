@@ -1,9 +1,12 @@
 #include "support/run_process.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <thread>
 
+#include "common/paths.h"
 #include "common/utf8.h"
+#include "support/system_failure.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -92,7 +95,7 @@ ProcessResult runProcess(const std::filesystem::path& program, const std::vector
     Handle outRead, outWrite, errRead, errWrite;
     if (!CreatePipe(&outRead.h, &outWrite.h, &inherit, 0) ||
         !CreatePipe(&errRead.h, &errWrite.h, &inherit, 0)) {
-        throw std::runtime_error("test: CreatePipe failed");
+        throw systemFailure("cannot make the pipes for " + toUtf8Generic(program));
     }
     SetHandleInformation(outRead.h, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead.h, HANDLE_FLAG_INHERIT, 0);
@@ -107,7 +110,7 @@ ProcessResult runProcess(const std::filesystem::path& program, const std::vector
     const std::wstring cwd = folder.empty() ? std::wstring() : folder.wstring();
     if (!CreateProcessW(program.wstring().c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         cwd.empty() ? nullptr : cwd.c_str(), &startup, &process)) {
-        throw std::runtime_error("test: CreateProcessW failed");
+        throw systemFailure("cannot start " + toUtf8Generic(program));
     }
     CloseHandle(outWrite.h);
     outWrite.h = nullptr;
@@ -128,12 +131,32 @@ ProcessResult runProcess(const std::filesystem::path& program, const std::vector
 
 #else
 
+namespace {
+
+// In the child between fork and exec, where only async-signal-safe calls may run: writes
+// "<prefix>errno <n>" and a line end to the standard error, which the parent reads as the run's.
+void tellChildFailure(const std::string& prefix, int error) {
+    char digits[12];
+    int length = 0;
+    do {
+        digits[sizeof digits - 1 - length++] = static_cast<char>('0' + error % 10);
+        error /= 10;
+    } while (error > 0 && length < static_cast<int>(sizeof digits));
+    ssize_t ignored = write(2, prefix.data(), prefix.size());
+    ignored = write(2, "errno ", 6);
+    ignored = write(2, digits + sizeof digits - length, static_cast<std::size_t>(length));
+    ignored = write(2, "\n", 1);
+    (void)ignored;
+}
+
+}  // namespace
+
 ProcessResult runProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder) {
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
-        throw std::runtime_error("test: pipe failed");
+        throw systemFailure("cannot make the pipes for " + program.string());
     }
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -142,16 +165,24 @@ ProcessResult runProcess(const std::filesystem::path& program, const std::vector
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    // Made before the fork: the child may not allocate.
+    const std::string cannotEnter = "test: cannot enter " + folder.string() + ": ";
+    const std::string cannotStart = "test: cannot start " + program.string() + ": ";
     const pid_t pid = fork();
+    if (pid < 0) {
+        throw systemFailure("cannot fork to start " + program.string());
+    }
     if (pid == 0) {
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
         close(outPipe[0]);
         close(errPipe[0]);
         if (!folder.empty() && chdir(folder.c_str()) != 0) {
+            tellChildFailure(cannotEnter, errno);
             _exit(127);
         }
         execv(program.c_str(), argv.data());
+        tellChildFailure(cannotStart, errno);
         _exit(127);
     }
     close(outPipe[1]);

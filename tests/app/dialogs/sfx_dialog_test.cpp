@@ -355,12 +355,7 @@ void SfxDialogTest::optionsOfAWebInstaller() {
 void SfxDialogTest::builtInstallerCarriesTheChoices() {
     kiv::test::TempDir folder;
     const fs::path archive = writeAppArchive(folder.path());
-    // The builder copies the stub found beside the program; natively a stand-in does.
-    const fs::path stub =
-        kivrel::platform::nativePath(QCoreApplication::applicationDirPath()) / "kiv-sfx-stub.exe";
-    const bool standIn = !fs::exists(stub);
-    if (standIn)
-        kiv::test::writeFile(stub, std::string("MZ stand-in stub"));
+    // The builder copies the stub found beside the program: a stand-in that the build puts there.
     SfxDialog dialog(qpath(archive), nullptr);
     edit(dialog, "nameEdit")->setText(QStringLiteral("내 앱"));
     combo(dialog, "runCombo")->setCurrentIndex(1);
@@ -369,8 +364,6 @@ void SfxDialogTest::builtInstallerCarriesTheChoices() {
     edit(dialog, "licenseEdit")->setText(qpath(licence));
     const fs::path output = kivrel::platform::nativePath(dialog.outputPath());
     kiv::buildSfx(output, dialog.options(), {});
-    if (standIn)
-        fs::remove(stub);
 
     const auto payload = kiv::readSfxPayload(output);
     QVERIFY(payload.has_value());
@@ -382,27 +375,33 @@ void SfxDialogTest::builtInstallerCarriesTheChoices() {
              kiv::test::readFile(licence));
 }
 
-// Where the real stub sits beside the program (the Windows build), the installer made from the
-// dialog's options installs the archive.
+// Where the build makes the real stub (the Windows build), the installer made from the dialog's
+// options with that stub installs the archive.
 void SfxDialogTest::builtInstallerInstallsSilently() {
-    const fs::path stub =
-        kivrel::platform::nativePath(QCoreApplication::applicationDirPath()) / "kiv-sfx-stub.exe";
-    if (!fs::exists(stub))
-        QSKIP("no installer stub beside this program");
+#ifndef KIV_SFX_STUB
+    QSKIP("the installer stub is built for Windows only");
+#else
     kiv::test::TempDir folder;
     const fs::path archive = writeAppArchive(folder.path());
     SfxDialog dialog(qpath(archive), nullptr);
     const fs::path output = kivrel::platform::nativePath(dialog.outputPath());
-    kiv::buildSfx(output, dialog.options(), {});
+    kiv::SfxBuildOptions options = dialog.options();
+    options.stub = KIV_SFX_STUB;
+    kiv::buildSfx(output, options, {});
     const fs::path target = folder / "installed";
     QProcess installer;
     installer.start(qpath(output), {QStringLiteral("/S"), QStringLiteral("/D=") + qpath(target)});
-    QVERIFY(installer.waitForFinished(120000));
+    // A bound for a broken run, not a measurement.
+    QVERIFY2(
+        installer.waitForFinished(120000),
+        qPrintable(qpath(output) + QStringLiteral(" did not run to its end: ") + installer.errorString()));
+    QCOMPARE(installer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(installer.exitCode(), 0);
     QCOMPARE(kiv::test::readFile(target / "app" / "SETUP.EXE"),
              kiv::test::readFile(folder / "app" / "SETUP.EXE"));
     QCOMPARE(kiv::test::readFile(target / "app" / "bin" / "tool.bat"),
              kiv::test::readFile(folder / "app" / "bin" / "tool.bat"));
+#endif
 }
 
 QTEST_MAIN(SfxDialogTest)

@@ -18,6 +18,8 @@ ProgramRun::ProgramRun(const QStringList& arguments, const QString& language) {
     process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process_.start();
     started_ = process_.waitForStarted(-1);
+    if (!started_)
+        qWarning("cannot start %s: %s", KIVREL_PROGRAM, qPrintable(process_.errorString()));
 }
 
 ProgramRun::~ProgramRun() {
@@ -28,9 +30,14 @@ ProgramRun::~ProgramRun() {
 }
 
 int ProgramRun::exitCode() {
-    // Bounded, so that a dialog nobody answers fails the test instead of hanging it.
-    if (!process_.waitForFinished(300000))
+    // A run that ended while the test's event loop ran (waiting for a window to go) is finished
+    // already, and waiting for it again would fail. Bounded, so that a dialog nobody answers fails
+    // the test instead of hanging it.
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(300000)) {
+        qWarning("%s %s still runs after five minutes", KIVREL_PROGRAM,
+                 qPrintable(process_.arguments().join(QLatin1Char(' '))));
         return -3;
+    }
     // Kept for errorOutput, and passed on to the test's own output as it would have been.
     errors_ += process_.readAllStandardError();
     std::fwrite(errors_.constData(), 1, std::size_t(errors_.size()), stderr);
@@ -73,14 +80,25 @@ HWND findWindow(qint64 processId, const std::wstring& title) {
     return search.found;
 }
 
+// Waits until the answered window is gone; says so when it stays.
+bool windowGoes(HWND window, const QString& title) {
+    if (QTest::qWaitFor([&] { return !IsWindow(window); }, 120000))
+        return true;
+    qWarning("the window titled \"%s\" stayed two minutes after its answer", qPrintable(title));
+    return false;
+}
+
 }  // namespace
 
 bool answerWindow(ProgramRun& run, const QString& title, const QString& text, bool escape) {
     const std::wstring wanted = title.toStdWString();
     HWND window = nullptr;
     // The program needs a while to start and to reach its dialog; the test's own timeout bounds it.
-    if (!QTest::qWaitFor([&] { return (window = findWindow(run.processId(), wanted)) != nullptr; }, 120000))
+    if (!QTest::qWaitFor([&] { return (window = findWindow(run.processId(), wanted)) != nullptr; }, 120000)) {
+        qWarning("no window titled \"%s\" showed within two minutes%s", qPrintable(title),
+                 run.running() ? "" : ": the program has ended");
         return false;
+    }
     // Keys go to the active window: make the dialog that, as a click on it would.
     const DWORD owner = GetWindowThreadProcessId(window, nullptr);
     AttachThreadInput(GetCurrentThreadId(), owner, TRUE);
@@ -91,7 +109,7 @@ bool answerWindow(ProgramRun& run, const QString& title, const QString& text, bo
     QTest::qWait(200);  // let the dialog take the keyboard focus before keys arrive
     if (escape) {
         press(window, VK_ESCAPE, 0);
-        return QTest::qWaitFor([&] { return !IsWindow(window); }, 120000);
+        return windowGoes(window, title);
     }
     // Characters as the keyboard sends them to the active window.
     for (const QChar c : text) {
@@ -107,12 +125,16 @@ bool answerWindow(ProgramRun& run, const QString& title, const QString& text, bo
     QTest::qWait(200);
     press(window, VK_RETURN, L'\r');
     // Answered once the dialog is gone: a dialog asking again is a new window.
-    return QTest::qWaitFor([&] { return !IsWindow(window); }, 120000);
+    return windowGoes(window, title);
 }
 
 bool closeWindow(ProgramRun& run, const QString& title) {
     const HWND window = findWindow(run.processId(), title.toStdWString());
-    return window != nullptr && PostMessageW(window, WM_CLOSE, 0, 0) != 0;
+    if (window == nullptr) {
+        qWarning("the program shows no window titled \"%s\" to close", qPrintable(title));
+        return false;
+    }
+    return PostMessageW(window, WM_CLOSE, 0, 0) != 0;
 }
 
 #else

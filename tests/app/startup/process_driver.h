@@ -14,9 +14,11 @@ class ProgramRun {
     explicit ProgramRun(const QStringList& arguments, const QString& language = QStringLiteral("ko"));
     ~ProgramRun();
 
-    bool started() const { return started_; }
+    bool started() const { return started_; }  // when not, the log says why
+    bool running() const { return process_.state() != QProcess::NotRunning; }
     qint64 processId() const { return process_.processId(); }
-    // Waits until it ends; -3 when it still runs after five minutes.
+    // Waits until it ends (or takes the end it has had already); -3, and a line in the log, when it
+    // still runs after five minutes.
     int exitCode();
     bool crashed() const { return process_.exitStatus() != QProcess::NormalExit; }
     // What it wrote to its error stream, once exitCode has returned.
@@ -30,11 +32,12 @@ class ProgramRun {
 
 // Windows only: waits until the program shows a top-level window with this title, then
 // types the text and presses Enter (or only presses Escape when escape is set), and waits until
-// that window is gone. False when no such window showed, or it stayed.
+// that window is gone. False, with a line in the log saying which, when no such window showed or
+// it stayed.
 bool answerWindow(ProgramRun& run, const QString& title, const QString& text, bool escape = false);
 
 // Windows only: asks the program's top-level window with this title to close, as its close button
-// would. False when it has no such window.
+// would. False, with a line in the log, when it has no such window.
 bool closeWindow(ProgramRun& run, const QString& title);
 
 }  // namespace kivrel::test

@@ -56,6 +56,15 @@ class StartupProcessTest : public QObject {
         QVERIFY(!QFileInfo::exists(dir.filePath("no")));
     }
 
+    // A run that has ended while the test's event loop ran (as when it waits for a window to go)
+    // still gives its exit code.
+    void aRunThatEndedDuringTheEventLoopGivesItsExitCode() {
+        ProgramRun program({"--export-icon", dir.filePath("early.ico")});
+        QVERIFY(program.started());
+        QVERIFY(QTest::qWaitFor([&] { return !program.running(); }, 120000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
 #ifndef _WIN32
     // A disk that fills up while the icon is written: the run fails and leaves nothing.
     void aWriteThatFailsIsNoSuccess() {

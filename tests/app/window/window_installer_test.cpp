@@ -15,7 +15,6 @@
 #include "dialogs/sfx_dialog.h"
 #include "platform/native_path.h"
 #include "sfx/sfx_payload.h"
-#include "support/files.h"
 #include "window/archive_fixtures.h"
 #include "window/main_window_probe.h"
 #include "window/modal_answerer.h"
@@ -33,10 +32,6 @@ QLineEdit* dialogEdit(QWidget* dialog, const char* name) {
 
 void pressButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
     dialog->findChild<QDialogButtonBox*>()->button(which)->click();
-}
-
-fs::path stubBesideTheProgram() {
-    return kivrel::platform::nativePath(QCoreApplication::applicationDirPath()) / "kiv-sfx-stub.exe";
 }
 
 }  // namespace
@@ -78,9 +73,7 @@ class WindowInstallerTest : public QObject {
         const fs::path folder = kivrel::platform::nativePath(work.path()) / "build";
         fs::create_directories(folder);
         const QString kiv = fixtures::writeArchive(folder, Kind::Kiv);
-        const bool standIn = !fs::exists(stubBesideTheProgram());
-        if (standIn)
-            kiv::test::writeFile(stubBesideTheProgram(), std::string("MZ stand-in stub"));
+        // The builder copies the stub beside the program: a stand-in that the build puts there.
         MainWindow window;
         window.openArchive(kiv);
         ModalAnswerer answerer;
@@ -97,8 +90,6 @@ class WindowInstallerTest : public QObject {
             closeBox(box);
         });
         window.makeInstaller();
-        if (standIn)
-            fs::remove(stubBesideTheProgram());
         QVERIFY(answerer.unexpected.isEmpty());
         QVERIFY(answerer.allAnswered());
         QCOMPARE(notice, QStringLiteral("설치 프로그램을 만들었습니다.\n") + output);

@@ -1,7 +1,7 @@
 // Links for tests, made the same way on every platform: a symbolic link elsewhere; on Windows a
 // Windows symbolic link, or under Wine (which has none of its own: CreateSymbolicLinkW does
-// nothing there) a Unix link, which Wine shows as a reparse point and which only Unix tools,
-// which Wine can start, make or remove.
+// nothing there) a Unix link, which Wine shows as a reparse point where it leads to a folder and
+// which only Unix tools, which Wine can start, make or remove.
 #pragma once
 
 #include <filesystem>
@@ -12,8 +12,12 @@
 #include <windows.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "common/utf8.h"
+#include "support/system_failure.h"
 #endif
 
 namespace kiv::test {
@@ -38,9 +42,9 @@ class UnixTools {
     bool available() const { return unixName_ != nullptr; }
 
     // Runs /bin/<tool> with the paths and waits until done() holds (a Unix process cannot be
-    // waited for through its handle).
+    // waited for through its handle). Empty when it did; otherwise why not.
     template <typename Done>
-    bool run(const wchar_t* tool, const std::vector<std::wstring>& words, Done done) const {
+    std::string run(const wchar_t* tool, const std::vector<std::wstring>& words, Done done) const {
         std::wstring command = tool;
         for (const auto& word : words) {
             command += L" " + word;
@@ -51,14 +55,15 @@ class UnixTools {
         const std::wstring program = std::wstring(L"Z:\\bin\\") + tool;
         if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                             &startup, &process)) {
-            return false;
+            return "cannot start " + wideToUtf8(command) + ": " + lastSystemError();
         }
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        for (int attempt = 0; attempt < 500 && !done(); ++attempt) {
+        // A bound for a broken run, not a measurement: a busy machine may take long to start it.
+        for (int attempt = 0; attempt < 12000 && !done(); ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return done();
+        return done() ? std::string() : wideToUtf8(command) + " had not done it after two minutes";
     }
 
     std::wstring path(const fs::path& path) const {
@@ -82,8 +87,20 @@ inline bool makeLink(const fs::path& target, const fs::path& at) {
         return true;
     }
     const UnixTools unix;
-    return unix.available() &&
-           unix.run(L"ln", {L"-s", unix.path(target), unix.path(at)}, [&] { return isReparsePoint(at); });
+    if (!unix.available()) {
+        return false;
+    }
+    // Under Wine a Unix link can always be made: one that does not come is a failure, not a reason
+    // to skip.
+    const std::string failure = unix.run(L"ln", {L"-s", unix.path(target), unix.path(at)}, [&] {
+        return GetFileAttributesW(at.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    if (!failure.empty()) {
+        throw std::runtime_error("test: cannot make the link " + wideToUtf8(at.wstring()) + ": " + failure);
+    }
+    // Wine shows a Unix link as a reparse point only where it leads to a folder; a link to a file
+    // looks like that file to Windows programs.
+    return isReparsePoint(at);
 }
 
 inline bool isLink(const fs::path& path) {

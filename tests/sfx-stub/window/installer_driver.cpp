@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/paths.h"
+#include "support/system_failure.h"
 #include "window/control_ids.h"
 
 namespace kiv::test {
@@ -85,26 +87,39 @@ RunningInstaller::RunningInstaller(const std::filesystem::path& program,
     const std::wstring folder = program.parent_path().wstring();
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                         block.data(), folder.c_str(), &startup, &process_)) {
-        throw std::runtime_error("cannot start the installer");
+        throw systemFailure("cannot start the installer " + toUtf8Generic(program));
     }
     WindowSearch search{process_.dwProcessId};
+    // Until the window shows, or the installer has ended without one.
     waitUntil([&] {
         EnumWindows(findInstallerWindow, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr && IsWindowVisible(search.found);
+        return (search.found != nullptr && IsWindowVisible(search.found)) || !running();
     });
-    if (!search.found) {
-        throw std::runtime_error("the installer showed no window");
+    if (search.found == nullptr || !IsWindowVisible(search.found)) {
+        const std::string why = running() ? (search.found ? "its window stayed hidden" : "it still runs")
+                                          : "it ended with exit code " + std::to_string(exitCode());
+        end();  // no destructor runs for an object whose constructor throws
+        throw std::runtime_error("test: the installer " + toUtf8Generic(program) +
+                                 " showed no window: " + why);
     }
     window_ = search.found;
 }
 
-RunningInstaller::~RunningInstaller() {
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+bool RunningInstaller::running() const {
+    return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void RunningInstaller::end() {
+    if (running()) {
         TerminateProcess(process_.hProcess, 99);
         WaitForSingleObject(process_.hProcess, 10000);
     }
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
+}
+
+RunningInstaller::~RunningInstaller() {
+    end();
 }
 
 HWND RunningInstaller::control(int id) const {

@@ -36,7 +36,8 @@ bool waitUntil(const std::function<bool()>& done,
 class RunningInstaller {
   public:
     // Starts `program` without arguments in its own folder, with the given environment variables
-    // replaced (TEMP and TMP, for instance), and waits for its window. Throws when no window shows.
+    // replaced (TEMP and TMP, for instance), and waits for its window. Throws, saying why, when it
+    // cannot start or shows no window (it ended, or it still runs after 30 seconds).
     explicit RunningInstaller(const std::filesystem::path& program,
                               const std::map<std::wstring, std::wstring>& environment = {});
     ~RunningInstaller();  // ends a process that is still running
@@ -83,6 +84,9 @@ class RunningInstaller {
     Rgb screenPixel(int x, int y) const;
 
   private:
+    bool running() const;
+    void end();  // ends the process if it still runs, and lets go of it
+
     PROCESS_INFORMATION process_ = {};
     HWND window_ = nullptr;
 };
