@@ -7,6 +7,7 @@
 #include "any/format.h"
 #include "window/entry_list_view.h"
 #include "window/entry_menu.h"
+#include "window/item_roles.h"
 #include "window/main_window.h"
 
 std::unique_ptr<EntryMenu> MainWindow::entryMenuAt(const QPoint& pos) {
@@ -14,8 +15,8 @@ std::unique_ptr<EntryMenu> MainWindow::entryMenuAt(const QPoint& pos) {
     const QList<QString> selected = selectedEntryPaths();
     const bool anySelected = !selected.isEmpty();
     const QModelIndex under = entryList->indexAt(pos).siblingAtColumn(0);
-    const bool openable = under.isValid() && !under.data(Qt::UserRole + 1).toBool();
-    const QString underPath = under.data(Qt::UserRole).toString();
+    const bool openable = under.isValid() && !under.data(kivrel::item_role::isFolder).toBool();
+    const QString underPath = under.data(kivrel::item_role::path).toString();
     const bool editable = kiv::any::canModify(summary.format);
     const auto icon = [](const char* name) { return QStringLiteral(":/icons/") + QLatin1String(name); };
 

@@ -13,18 +13,16 @@
 #include "window/entry_list_view.h"
 #include "window/entry_names.h"
 #include "window/format_size.h"
+#include "window/item_roles.h"
 #include "window/main_window.h"
 
 using kivrel::folderIcon;
 using kivrel::FolderIndex;
 using kivrel::formatSize;
 using kivrel::iconForFile;
+namespace item_role = kivrel::item_role;
 
 namespace {
-
-// A tree row's folder in the index, and whether the rows of its sub-folders were made.
-constexpr int kFolderRole = Qt::UserRole + 1;
-constexpr int kRowsMadeRole = Qt::UserRole + 2;
 
 // The part of path below folder: its last component for every direct child of folder.
 QString nameBelow(const QString& folder, const QString& path) {
@@ -65,8 +63,8 @@ void MainWindow::showIndex() {
 
     auto* root =
         new QStandardItem(QIcon(QStringLiteral(":/icons/archive.svg")), QFileInfo(archivePath).fileName());
-    root->setData(QString(), Qt::UserRole);
-    root->setData(FolderIndex::kRoot, kFolderRole);
+    root->setData(QString(), item_role::path);
+    root->setData(FolderIndex::kRoot, item_role::folder);
     folderModel->appendRow(root);
     folderItems.insert(FolderIndex::kRoot, root);
     addFolderRows(root);
@@ -78,17 +76,17 @@ void MainWindow::showIndex() {
 }
 
 void MainWindow::addFolderRows(QStandardItem* item) {
-    if (item->data(kRowsMadeRole).toBool()) {
+    if (item->data(item_role::rowsMade).toBool()) {
         return;
     }
-    item->setData(true, kRowsMadeRole);
-    const int folder = item->data(kFolderRole).toInt();
-    const QString path = item->data(Qt::UserRole).toString();
+    item->setData(true, item_role::rowsMade);
+    const int folder = item->data(item_role::folder).toInt();
+    const QString path = item->data(item_role::path).toString();
     for (const int c : folderIndex.childrenOf(folder)) {
         const QString& name = folderIndex.nameOf(c);
         auto* child = new QStandardItem(folderIcon(), name);
-        child->setData(kivrel::childPath(path, name), Qt::UserRole);
-        child->setData(c, kFolderRole);
+        child->setData(kivrel::childPath(path, name), item_role::path);
+        child->setData(c, item_role::folder);
         item->appendRow(child);
         folderItems.insert(c, child);
     }
@@ -128,9 +126,9 @@ void MainWindow::showFolder(const QString& folder, bool selectInTree) {
                                              std::int64_t mtimeMs) {
         const QString name = nameBelow(folder, path);
         auto* nameItem = new QStandardItem(isDir ? folderIcon() : iconForFile(name), name);
-        nameItem->setData(path, Qt::UserRole);
-        nameItem->setData(isDir, Qt::UserRole + 1);
-        nameItem->setData(QVariant::fromValue<qulonglong>(size), Qt::UserRole + 2);
+        nameItem->setData(path, item_role::path);
+        nameItem->setData(isDir, item_role::isFolder);
+        nameItem->setData(QVariant::fromValue<qulonglong>(size), item_role::size);
         auto* sizeItem = new QStandardItem(isDir ? QString() : formatSize(size));
         sizeItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* typeItem = new QStandardItem(typeText(isDir, name));
@@ -173,13 +171,13 @@ void MainWindow::onTreeCurrentChanged(const QModelIndex& current, const QModelIn
     if (syncingTree || !current.isValid()) {
         return;
     }
-    showFolder(current.data(Qt::UserRole).toString(), false);
+    showFolder(current.data(item_role::path).toString(), false);
 }
 
 void MainWindow::activateEntry(const QModelIndex& index) {
     const QModelIndex first = index.sibling(index.row(), 0);
-    const QString path = first.data(Qt::UserRole).toString();
-    if (first.data(Qt::UserRole + 1).toBool()) {
+    const QString path = first.data(item_role::path).toString();
+    if (first.data(item_role::isFolder).toBool()) {
         showFolder(path, true);
     } else {
         runEntry(path);
@@ -193,7 +191,7 @@ QList<QString> MainWindow::selectedEntryPaths() const {
         return paths;
     }
     for (const QModelIndex& row : selection->selectedRows(0)) {
-        paths.append(row.data(Qt::UserRole).toString());
+        paths.append(row.data(item_role::path).toString());
     }
     return paths;
 }

@@ -28,6 +28,7 @@
 #include "window/empty_state_widget.h"
 #include "window/entry_list_view.h"
 #include "window/format_size.h"
+#include "window/item_roles.h"
 
 using kivrel::formatSize;
 
@@ -214,7 +215,7 @@ void MainWindow::updateSelectionStatus() {
     if (!rows.isEmpty()) {
         std::uint64_t sum = 0;
         for (const QModelIndex& row : rows) {
-            sum += row.data(Qt::UserRole + 2).toULongLong();
+            sum += row.data(kivrel::item_role::size).toULongLong();
         }
         statusLabel->setText(tr("%1개 선택됨, %2").arg(rows.size()).arg(formatSize(sum)));
     } else {
