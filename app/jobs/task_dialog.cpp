@@ -45,18 +45,17 @@ TaskDialog::~TaskDialog() {
         worker_.join();
 }
 
-bool TaskDialog::runTask(Job job) {
+JobOutcome TaskDialog::runTask(Job job) {
     auto lastPerMille = std::make_shared<std::atomic<int>>(-1);
     try {
         worker_ = std::thread([this, job = std::move(job), lastPerMille] { runOnWorker(job, lastPerMille); });
     } catch (const std::system_error& e) {
         // No thread, no job: reported like a failed job, without showing the dialog.
-        error = QString::fromUtf8(e.what());
-        return false;
+        return {JobOutcome::Kind::Failed, QString::fromUtf8(e.what())};
     }
     exec();
     worker_.join();
-    return error.isEmpty() && !cancelled;
+    return outcome_;
 }
 
 void TaskDialog::runOnWorker(const Job& job, const std::shared_ptr<std::atomic<int>>& lastPerMille) {
@@ -70,15 +69,15 @@ void TaskDialog::runOnWorker(const Job& job, const std::shared_ptr<std::atomic<i
     try {
         job(progress);
     } catch (const kiv::Canceled&) {
-        cancelled = true;
+        outcome_ = {JobOutcome::Kind::Cancelled, {}};
     } catch (const kiv::PasswordError& e) {
-        passwordFailed = true;
-        error = QString::fromUtf8(e.what());
+        // By the error's kind, never by its words, which hold file names.
+        outcome_ = {JobOutcome::Kind::NeedsPassword, QString::fromUtf8(e.what())};
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        outcome_ = {JobOutcome::Kind::Failed, QString::fromUtf8(e.what())};
     } catch (...) {
         // Whatever else a job throws must not end the program: it is a failure like any other.
-        error = QStringLiteral("unknown error");
+        outcome_ = {JobOutcome::Kind::Failed, QStringLiteral("unknown error")};
     }
     QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }

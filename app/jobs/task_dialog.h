@@ -8,14 +8,15 @@
 #include <thread>
 
 #include "jobs/job.h"
+#include "jobs/job_outcome.h"
 #include "jobs/progress_text.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// Build one per job: runTask shows the dialog until the job has ended, then `error` and `cancelled`
-// tell how it ended. Closing (Esc, the close button) while the job runs asks it to cancel instead.
+// Build one per job: runTask shows the dialog until the job has ended and tells how it ended.
+// Closing (Esc, the close button) while the job runs asks it to cancel instead.
 class TaskDialog : public QDialog {
     Q_OBJECT
 
@@ -23,20 +24,14 @@ class TaskDialog : public QDialog {
     TaskDialog(const QString& title, QWidget* parent);
     ~TaskDialog() override;  // joins a worker that still runs
 
-    // Runs the job on one worker thread behind the modal dialog and joins it. True when the job
-    // neither failed nor was cancelled. GUI thread only.
-    bool runTask(Job job);
+    // Runs the job on one worker thread behind the modal dialog, joins it and says how it ended. A
+    // thread that cannot be started is a failure, reported without showing the dialog. GUI thread only.
+    JobOutcome runTask(Job job);
 
     // Asks the job to stop at its next progress report (the cancel button's slot).
     void requestCancel();
 
     void reject() override;
-
-    QString error;           // UTF-8 text of the job's exception; empty unless it failed
-    bool cancelled = false;  // the job ended by kiv::Canceled
-    // The job failed because a password was missing or wrong (kiv::PasswordError): another
-    // password may mend it. Never decided by the error's words, which hold file names.
-    bool passwordFailed = false;
 
   signals:
     // Emitted on whatever thread reported; reaches the display queued on the GUI thread.
@@ -54,4 +49,5 @@ class TaskDialog : public QDialog {
     QPushButton* cancelButton_;
     std::atomic<bool> cancelRequested_{false};
     std::thread worker_;
+    JobOutcome outcome_;  // written by the worker before its final accept, read after the join
 };

@@ -44,21 +44,13 @@ kiv::any::CreateOptions quickArchiveOptions() {
     return options;
 }
 
-enum class Outcome { Done, Cancelled, Failed };
-
-Outcome runJob(TaskDialog& dialog, Job job) {
-    if (dialog.runTask(std::move(job)))
-        return Outcome::Done;
-    return dialog.cancelled ? Outcome::Cancelled : Outcome::Failed;
-}
-
 // The end of a creation job: a failure is shown, a cancel is not; both give 1.
-int creationStatus(Outcome outcome, const TaskDialog& dialog) {
-    if (outcome == Outcome::Done)
+int creationStatus(const JobOutcome& outcome) {
+    if (outcome.done())
         return 0;
-    if (outcome == Outcome::Failed)
+    if (outcome.kind != JobOutcome::Kind::Cancelled)
         QMessageBox::warning(nullptr, QObject::tr("키브렌"),
-                             QObject::tr("압축 실패:\n%1").arg(platform::withNativePaths(dialog.error)));
+                             QObject::tr("압축 실패:\n%1").arg(platform::withNativePaths(outcome.error)));
     return 1;
 }
 
@@ -71,18 +63,19 @@ bool extractOne(const QString& archive, bool toFolder) {
     QString password;
     for (;;) {
         TaskDialog dialog(QObject::tr("압축 푸는 중 - %1").arg(name), nullptr);
-        const Outcome outcome = runJob(dialog, [archive = nativePath(archive), dest = nativePath(destination),
-                                                pw = password.toStdString()](const ProgressFn& progress) {
-            kiv::any::Reader reader(archive, pw, 0);
-            reader.extractAll(dest, progress);
-        });
-        if (outcome == Outcome::Done)
+        const JobOutcome outcome =
+            dialog.runTask([archive = nativePath(archive), dest = nativePath(destination),
+                            pw = password.toStdString()](const ProgressFn& progress) {
+                kiv::any::Reader reader(archive, pw, 0);
+                reader.extractAll(dest, progress);
+            });
+        if (outcome.done())
             return true;
-        if (outcome == Outcome::Cancelled)
+        if (outcome.kind == JobOutcome::Kind::Cancelled)
             return false;
-        if (!dialog.passwordFailed) {
+        if (outcome.kind != JobOutcome::Kind::NeedsPassword) {
             QMessageBox::warning(nullptr, QObject::tr("키브렌"),
-                                 QObject::tr("해제 실패:\n%1").arg(platform::withNativePaths(dialog.error)));
+                                 QObject::tr("해제 실패:\n%1").arg(platform::withNativePaths(outcome.error)));
             return false;
         }
         bool ok = false;
@@ -133,11 +126,10 @@ int runQuickArchive(const QStringList& items, const QString& ext) {
         return 1;
     const QString output = freeArchivePath(items.first(), ext);
     TaskDialog dialog(QObject::tr("압축 중 - %1").arg(QFileInfo(output).fileName()), nullptr);
-    const Outcome outcome =
-        runJob(dialog, [out = nativePath(output), inputs = nativePaths(items)](const ProgressFn& progress) {
+    return creationStatus(
+        dialog.runTask([out = nativePath(output), inputs = nativePaths(items)](const ProgressFn& progress) {
             kiv::any::create(out, inputs, quickArchiveOptions(), progress);
-        });
-    return creationStatus(outcome, dialog);
+        }));
 }
 
 int runCompressMode(const QStringList& items) {
@@ -148,10 +140,10 @@ int runCompressMode(const QStringList& items) {
     const kiv::any::CreateOptions options = chooser.options();
     const QStringList chosen = chooser.items();
     TaskDialog dialog(QObject::tr("압축 중..."), nullptr);
-    const Outcome outcome =
-        runJob(dialog, [out = nativePath(output), options, inputs = nativePaths(chosen)](
-                           const ProgressFn& progress) { kiv::any::create(out, inputs, options, progress); });
-    return creationStatus(outcome, dialog);
+    return creationStatus(dialog.runTask(
+        [out = nativePath(output), options, inputs = nativePaths(chosen)](const ProgressFn& progress) {
+            kiv::any::create(out, inputs, options, progress);
+        }));
 }
 
 int runStartupMode(const StartupCommand& command) {

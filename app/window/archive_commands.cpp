@@ -49,23 +49,20 @@ void runEntryTask(const std::filesystem::path& archive, const std::string& passw
     reader.extractEntries({entryName}, viewDir, progress);
 }
 
-bool MainWindow::handleTaskResult(TaskDialog& dialog, bool ok, const QString& failTitle) {
-    if (ok) {
+bool MainWindow::runAndReport(const QString& title, const QString& failTitle, Job job) {
+    TaskDialog dialog(title, this);
+    const JobOutcome outcome = dialog.runTask(std::move(job));
+    if (outcome.done()) {
         return true;
     }
-    if (dialog.cancelled) {
+    if (outcome.kind == JobOutcome::Kind::Cancelled) {
         statusLabel->setText(tr("작업이 취소되었습니다"));
         return false;
     }
-    QMessageBox::warning(this, tr("키브렌"),
-                         failTitle + QStringLiteral(":\n") + kivrel::platform::withNativePaths(dialog.error));
+    QMessageBox::warning(
+        this, tr("키브렌"),
+        failTitle + QStringLiteral(":\n") + kivrel::platform::withNativePaths(outcome.error));
     return false;
-}
-
-bool MainWindow::runJob(const QString& title, const QString& failTitle, Job job) {
-    TaskDialog dialog(title, this);
-    const bool ok = dialog.runTask(std::move(job));
-    return handleTaskResult(dialog, ok, failTitle);
 }
 
 void MainWindow::reopenShowing(const QString& folder) {
@@ -92,7 +89,7 @@ void MainWindow::extractCurrent() {
         kiv::any::Reader reader(archive, pw, 0);
         reader.extractAll(to, progress);
     };
-    if (!runJob(tr("압축 푸는 중..."), tr("해제 실패"), job)) {
+    if (!runAndReport(tr("압축 푸는 중..."), tr("해제 실패"), job)) {
         return;
     }
     QMessageBox box(QMessageBox::Information, tr("키브렌"), tr("압축을 모두 풀었습니다."), QMessageBox::Ok,
@@ -119,7 +116,7 @@ void MainWindow::extractSelected() {
         kiv::any::Reader reader(archive, pw, 0);
         reader.extractEntries(names, to, progress);
     };
-    if (!runJob(tr("선택 항목 푸는 중..."), tr("해제 실패"), job)) {
+    if (!runAndReport(tr("선택 항목 푸는 중..."), tr("해제 실패"), job)) {
         return;
     }
     const QString done =
@@ -150,7 +147,7 @@ void MainWindow::addFilesToArchive(const QList<QString>& files) {
                       folder = currentFolder.toStdString()](const ProgressFn& progress) {
         kiv::any::addFiles(archive, pw, inputs, folder, progress);
     };
-    if (!runJob(tr("파일 추가 중..."), tr("추가 실패"), job)) {
+    if (!runAndReport(tr("파일 추가 중..."), tr("추가 실패"), job)) {
         return;
     }
     const QString folder = currentFolder;
@@ -180,7 +177,7 @@ void MainWindow::deleteSelected() {
                       names = utf8Names(paths)](const ProgressFn& progress) {
         kiv::any::removeEntries(archive, pw, names, progress);
     };
-    if (runJob(tr("삭제 중..."), tr("삭제 실패"), job)) {
+    if (runAndReport(tr("삭제 중..."), tr("삭제 실패"), job)) {
         reopenShowing(folder);
     }
 }
@@ -205,7 +202,7 @@ void MainWindow::newFolderHere() {
                       dir = folder.toStdString()](const ProgressFn& progress) {
         kiv::any::makeDir(archive, pw, dir, progress);
     };
-    if (!runJob(tr("폴더 만드는 중..."), tr("폴더 생성 실패"), job)) {
+    if (!runAndReport(tr("폴더 만드는 중..."), tr("폴더 생성 실패"), job)) {
         return;
     }
     const QString path = archivePath;
@@ -239,7 +236,7 @@ void MainWindow::renameSelected() {
                       from = oldPath.toStdString(), to = newPath.toStdString()](const ProgressFn& progress) {
         kiv::any::renameEntry(archive, pw, from, to, progress);
     };
-    if (runJob(tr("이름 바꾸는 중..."), tr("이름 변경 실패"), job)) {
+    if (runAndReport(tr("이름 바꾸는 중..."), tr("이름 변경 실패"), job)) {
         reopenShowing(folder);
     }
 }
@@ -254,7 +251,7 @@ void MainWindow::runEntry(const QString& entryPath) {
                       dir = nativePath(viewDir), name = entryPath.toStdString()](const ProgressFn& progress) {
         runEntryTask(archive, pw, dir, name, progress);
     };
-    if (runJob(tr("여는 중..."), tr("열기 실패"), job)) {
+    if (runAndReport(tr("여는 중..."), tr("열기 실패"), job)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(viewDir + QLatin1Char('/') + entryPath));
     }
 }

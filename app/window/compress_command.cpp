@@ -25,7 +25,7 @@ void MainWindow::startCompress(const QList<QString>& files) {
     }
     const auto job = [out = kivrel::platform::nativePath(output), inputs, options = chooser.options()](
                          const ProgressFn& progress) { kiv::any::create(out, inputs, options, progress); };
-    if (!runJob(tr("압축 중..."), tr("압축 실패"), job)) {
+    if (!runAndReport(tr("압축 중..."), tr("압축 실패"), job)) {
         return;
     }
     notify(tr("압축이 완료되었습니다."));

@@ -22,7 +22,7 @@ void MainWindow::makeInstaller() {
     const QString out = dialog.outputPath();
     const auto job = [output = kivrel::platform::nativePath(out), options = dialog.options()](
                          const ProgressFn& progress) { kiv::buildSfx(output, options, progress); };
-    if (!runJob(tr("설치 프로그램 만드는 중..."), tr("생성 실패"), job)) {
+    if (!runAndReport(tr("설치 프로그램 만드는 중..."), tr("생성 실패"), job)) {
         return;
     }
     QMessageBox done(QMessageBox::Information, tr("키브렌"),

@@ -32,7 +32,6 @@ class DropOverlay;
 class EmptyStateWidget;
 class EntryListView;
 class Updater;
-class TaskDialog;
 struct EntryMenu;
 
 class MainWindow : public QMainWindow {
@@ -74,7 +73,7 @@ class MainWindow : public QMainWindow {
     // Drags the selected entries out of the window (the entry list starts it).
     void startEntryDrag();
 
-    // The commands on the open archive: each runs one job and reports through handleTaskResult.
+    // The commands on the open archive: each runs one job through runAndReport.
     void extractCurrent();
     void extractSelected();
     void pickFilesToAdd();
@@ -85,9 +84,6 @@ class MainWindow : public QMainWindow {
     void runEntry(const QString& entryPath);
     void showEntryMenu(const QPoint& pos);
     void scanArchive();
-    // True after a successful job; a cancel only sets the status text, a failure shows a warning
-    // made of failTitle and the job's error.
-    bool handleTaskResult(TaskDialog& dialog, bool ok, const QString& failTitle);
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -95,7 +91,9 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    bool runJob(const QString& title, const QString& failTitle, Job job);
+    // Runs the job behind a progress dialog titled `title`. True when it was done; a cancel only sets
+    // the status text, a failure shows a warning made of failTitle and the job's error.
+    bool runAndReport(const QString& title, const QString& failTitle, Job job);
     // Reopens the archive after an edit and shows folder again when it still exists, else the root.
     void reopenShowing(const QString& folder);
     QString askDestination();

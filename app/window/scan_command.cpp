@@ -28,7 +28,7 @@ void MainWindow::scanArchive() {
                       dir = kivrel::platform::nativePath(scanDir), report](const ProgressFn& progress) {
         kivscan::scanTask(archive, pw, dir, report, progress);
     };
-    if (!runJob(tr("악성코드 검사 중..."), tr("검사 실패"), job)) {
+    if (!runAndReport(tr("악성코드 검사 중..."), tr("검사 실패"), job)) {
         return;
     }
 

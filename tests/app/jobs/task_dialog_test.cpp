@@ -62,7 +62,7 @@ bool waitUntil(const std::function<bool()>& condition) {
 }
 
 // Runs `whileRunning` on the GUI thread once the dialog's loop runs; returns runTask's result.
-bool runWith(TaskDialog& dialog, Job job, const std::function<void()>& whileRunning) {
+JobOutcome runWith(TaskDialog& dialog, Job job, const std::function<void()>& whileRunning) {
     QTimer::singleShot(0, &dialog, whileRunning);
     return dialog.runTask(std::move(job));
 }
@@ -129,14 +129,14 @@ class TaskDialogTest : public QObject {
         TaskDialog dialog(QStringLiteral("t"), nullptr);
         HeldJob held;
         Screen seen;
-        const bool ok = runWith(dialog, held.make(512 * kMiB + 5, 1024 * kMiB), [&] {
+        const JobOutcome outcome = runWith(dialog, held.make(512 * kMiB + 5, 1024 * kMiB), [&] {
             waitUntil([&] { return screenOf(dialog).percent == QStringLiteral("50%"); });
             seen = screenOf(dialog);
             held.release.release();
         });
-        QVERIFY(ok);
-        QVERIFY(dialog.error.isEmpty());
-        QVERIFY(!dialog.cancelled);
+        QVERIFY(outcome.done());
+        QVERIFY(outcome.error.isEmpty());
+        QVERIFY(outcome.kind != JobOutcome::Kind::Cancelled);
         QCOMPARE(seen.percent, QStringLiteral("50%"));
         QCOMPARE(seen.barMinimum, 0);
         QCOMPARE(seen.barMaximum, 1000);
@@ -152,11 +152,11 @@ class TaskDialogTest : public QObject {
         HeldJob held;
         Screen seen;
         QVERIFY(runWith(dialog, held.make(123, 0), [&] {
-            waitUntil([&] { return held.reported.load(); });
-            QApplication::processEvents();
-            seen = screenOf(dialog);
-            held.release.release();
-        }));
+                    waitUntil([&] { return held.reported.load(); });
+                    QApplication::processEvents();
+                    seen = screenOf(dialog);
+                    held.release.release();
+                }).done());
         QCOMPARE(seen.percent, QStringLiteral("0%"));
         QCOMPARE(seen.detail, QStringLiteral("준비 중..."));
         QCOMPARE(seen.barMaximum, 0);
@@ -164,7 +164,7 @@ class TaskDialogTest : public QObject {
 
     void jobDoneBeforeTheLoopStartsStillCloses() {
         TaskDialog dialog(QStringLiteral("t"), nullptr);
-        QVERIFY(dialog.runTask([](const ProgressFn&) {}));
+        QVERIFY(dialog.runTask([](const ProgressFn&) {}).done());
         QVERIFY(!dialog.isVisible());
     }
 
@@ -190,7 +190,7 @@ class TaskDialogTest : public QObject {
         QFETCH(bool, cancelled);
         QFETCH(bool, passwordFailed);
         TaskDialog dialog(QStringLiteral("t"), nullptr);
-        const bool ok = dialog.runTask([kind](const ProgressFn& progress) {
+        const JobOutcome outcome = dialog.runTask([kind](const ProgressFn& progress) {
             progress(1, 2);
             switch (kind) {
                 case 0:
@@ -212,14 +212,14 @@ class TaskDialogTest : public QObject {
                     throw 42;
             }
         });
-        QVERIFY(!ok);
-        QCOMPARE(dialog.cancelled, cancelled);
-        QCOMPARE(dialog.passwordFailed, passwordFailed);
+        QVERIFY(!outcome.done());
+        QCOMPARE((outcome.kind == JobOutcome::Kind::Cancelled), cancelled);
+        QCOMPARE((outcome.kind == JobOutcome::Kind::NeedsPassword), passwordFailed);
         if (kind == 2)
             error = QString::fromUtf8(
                 std::filesystem::filesystem_error("rename", std::make_error_code(std::errc::io_error))
                     .what());
-        QCOMPARE(dialog.error, error);
+        QCOMPARE(outcome.error, error);
     }
 
     void cancelRoutes_data() {
@@ -233,7 +233,7 @@ class TaskDialogTest : public QObject {
         QFETCH(int, route);
         TaskDialog dialog(QStringLiteral("t"), nullptr);
         Screen afterCancel;
-        const bool ok = runWith(dialog, reportUntilCancelled(), [&] {
+        const JobOutcome outcome = runWith(dialog, reportUntilCancelled(), [&] {
             waitUntil([&] { return dialog.isVisible(); });
             if (route == 0)
                 QTest::mouseClick(cancelButton(dialog), Qt::LeftButton);
@@ -243,9 +243,9 @@ class TaskDialogTest : public QObject {
                 dialog.close();
             afterCancel = screenOf(dialog);
         });
-        QVERIFY(!ok);
-        QVERIFY(dialog.cancelled);
-        QVERIFY(dialog.error.isEmpty());
+        QVERIFY(!outcome.done());
+        QVERIFY(outcome.kind == JobOutcome::Kind::Cancelled);
+        QVERIFY(outcome.error.isEmpty());
         // The dialog stays until the job has stopped.
         QVERIFY(afterCancel.visible);
         QVERIFY(!afterCancel.cancelEnabled);
@@ -256,7 +256,7 @@ class TaskDialogTest : public QObject {
         TaskDialog dialog(QStringLiteral("t"), nullptr);
         HeldJob held;
         Screen afterCancel;
-        const bool ok = runWith(dialog, held.make(0, 0, false), [&] {
+        const JobOutcome outcome = runWith(dialog, held.make(0, 0, false), [&] {
             waitUntil([&] { return dialog.isVisible(); });
             QTest::keyClick(&dialog, Qt::Key_Escape);
             QTest::qWait(50);
@@ -266,13 +266,13 @@ class TaskDialogTest : public QObject {
         QVERIFY(afterCancel.visible);
         QCOMPARE(afterCancel.detail, QStringLiteral("취소하는 중..."));
         // It ran to its end: nothing failed and nothing was cancelled.
-        QVERIFY(ok);
-        QVERIFY(!dialog.cancelled);
+        QVERIFY(outcome.done());
+        QVERIFY(outcome.kind != JobOutcome::Kind::Cancelled);
     }
 
     void rejectAfterTheJobDoesNothing() {
         TaskDialog dialog(QStringLiteral("t"), nullptr);
-        QVERIFY(dialog.runTask([](const ProgressFn&) {}));
+        QVERIFY(dialog.runTask([](const ProgressFn&) {}).done());
         dialog.reject();
         QVERIFY(cancelButton(dialog)->isEnabled());
         QCOMPARE(screenOf(dialog).detail, QStringLiteral("준비 중..."));
@@ -298,10 +298,12 @@ class TaskDialogTest : public QObject {
         std::atomic<int> emitted{0};
         connect(
             &dialog, &TaskDialog::progressed, &dialog, [&] { ++emitted; }, Qt::DirectConnection);
-        QVERIFY(dialog.runTask([&reports](const ProgressFn& progress) {
-            for (const auto& [done, total] : reports)
-                progress(done, total);
-        }));
+        QVERIFY(dialog
+                    .runTask([&reports](const ProgressFn& progress) {
+                        for (const auto& [done, total] : reports)
+                            progress(done, total);
+                    })
+                    .done());
         QCOMPARE(emitted.load(), emissions);
     }
 
@@ -310,16 +312,18 @@ class TaskDialogTest : public QObject {
         std::atomic<int> emitted{0};
         connect(
             &dialog, &TaskDialog::progressed, &dialog, [&] { ++emitted; }, Qt::DirectConnection);
-        QVERIFY(dialog.runTask([](const ProgressFn& progress) {
-            std::vector<std::thread> threads;
-            for (int t = 0; t < 4; ++t)
-                threads.emplace_back([&progress] {
-                    for (quint64 done = 0; done < 20000; ++done)
-                        progress(done, 20000);
-                });
-            for (auto& thread : threads)
-                thread.join();
-        }));
+        QVERIFY(dialog
+                    .runTask([](const ProgressFn& progress) {
+                        std::vector<std::thread> threads;
+                        for (int t = 0; t < 4; ++t)
+                            threads.emplace_back([&progress] {
+                                for (quint64 done = 0; done < 20000; ++done)
+                                    progress(done, 20000);
+                            });
+                        for (auto& thread : threads)
+                            thread.join();
+                    })
+                    .done());
         // At least every per-mille value once; never one per call.
         QVERIFY(emitted.load() >= 1000);
         QVERIFY(emitted.load() < 80000);
@@ -328,7 +332,7 @@ class TaskDialogTest : public QObject {
     void cancelReachesEveryThreadOfTheJob() {
         TaskDialog dialog(QStringLiteral("t"), nullptr);
         std::atomic<int> stopped{0};
-        const bool ok = runWith(
+        const JobOutcome outcome = runWith(
             dialog,
             [&stopped](const ProgressFn& progress) {
                 std::vector<std::thread> threads;
@@ -351,8 +355,8 @@ class TaskDialogTest : public QObject {
                 waitUntil([&] { return dialog.isVisible(); });
                 cancelButton(dialog)->click();
             });
-        QVERIFY(!ok);
-        QVERIFY(dialog.cancelled);
+        QVERIFY(!outcome.done());
+        QVERIFY(outcome.kind == JobOutcome::Kind::Cancelled);
         QCOMPARE(stopped.load(), 3);
     }
 };
