@@ -14,9 +14,9 @@
 
 #include "appearance/settings.h"
 #include "associations/associations.h"
+#include "qt_support/modal_answerer.h"
 #include "registry_tree.h"
 #include "window/main_window.h"
-#include "window/modal_answerer.h"
 
 using namespace kivrel::test;
 
@@ -87,8 +87,7 @@ class AssociationDialogTest : public QObject {
         answerer = std::make_unique<ModalAnswerer>();
     }
     void cleanup() {
-        QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join("; ")));
-        QVERIFY(answerer->allAnswered());
+        VERIFY_ALL_ANSWERED(*answerer);
         answerer.reset();
         kivrel::unregisterAssociations();
     }

@@ -1,7 +1,7 @@
 kivrel_add_qt_test(associations_test
   SOURCES associations/associations_test.cpp associations/registry_tree.cpp)
 kivrel_add_qt_test(association_dialog_test
-  SOURCES associations/association_dialog_test.cpp associations/registry_tree.cpp window/modal_answerer.cpp)
+  SOURCES associations/association_dialog_test.cpp associations/registry_tree.cpp)
 if(WIN32)
   # The extension library is copied beside the test by the test itself, so that it can also test
   # its absence; a program named regsvr32.exe stands ready to be planted there.

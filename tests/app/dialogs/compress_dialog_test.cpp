@@ -15,12 +15,12 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 #include "dialogs/compress_dialog.h"
 #include "dialogs/dialog_field.h"
+#include "qt_support/modal_answerer.h"
 
 namespace {
 
@@ -60,19 +60,11 @@ QPushButton* okButton(CompressDialog& dialog) {
     return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
 }
 
-// Runs `act`; a modal widget of type T that opens meanwhile is handed to `answer`.
+// Runs `act`; the modal widget of type T that opens meanwhile is handed to `answer`.
 template <typename T>
-void answering(const std::function<void(T*)>& answer, const std::function<void()>& act) {
-    bool answered = false;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget()); modal && !answered) {
-            answered = true;
-            answer(modal);
-        }
-    });
-    timer.start();
+void answering(std::function<void(T*)> answer, const std::function<void()>& act) {
+    ModalAnswerer answerer;
+    answerer.expect(answerAs<T>(std::move(answer)));
     act();
 }
 
@@ -402,16 +394,19 @@ class CompressDialogTest : public QObject {
         QFile(existing).open(QIODevice::WriteOnly);
         CompressDialog dialog({temp.filePath(QStringLiteral("one.txt"))}, nullptr);
         bool saveDialogAsked = false;
-        answering<QFileDialog>(
-            [&](QFileDialog* picker) {
-                answering<QMessageBox>(
-                    [&](QMessageBox* box) {
-                        saveDialogAsked = true;
-                        box->button(QMessageBox::Yes)->click();
-                    },
-                    [&] { choose(picker, existing); });
-            },
-            [&] { dialog.findChild<QPushButton*>(QStringLiteral("browseButton"))->click(); });
+        ModalAnswerer answerer;
+        // Accepted from the event loop, not from within the answerer's own timer, which could not fire
+        // again for the question that the accept opens.
+        answerer.expect(answerAs<QFileDialog>([&](QFileDialog* picker) {
+            picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(existing);
+            QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
+        }));
+        answerer.expect(answerAs<QMessageBox>([&](QMessageBox* box) {
+            saveDialogAsked = true;
+            box->button(QMessageBox::Yes)->click();
+        }));
+        dialog.findChild<QPushButton*>(QStringLiteral("browseButton"))->click();
+        VERIFY_ALL_ANSWERED(answerer);
         QVERIFY(saveDialogAsked);
         QCOMPARE(dialog.outputPath(), existing);
         QCOMPARE(pressOk(dialog).text, QString());

@@ -12,9 +12,9 @@
 #include "dragout/drag_item.h"
 #include "dragout/drag_out.h"
 #include "platform/private_temp_root.h"
+#include "qt_support/main_window_probe.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
-#include "window/main_window_probe.h"
 
 using kiv::any::Entry;
 using kivrel::dragout::DragContents;

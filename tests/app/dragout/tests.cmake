@@ -1,5 +1,5 @@
 kivrel_add_qt_test(dragout_items_tests
-  SOURCES dragout/drag_items_test.cpp dragout/drag_fixture.cpp window/main_window_probe.cpp)
+  SOURCES dragout/drag_items_test.cpp dragout/drag_fixture.cpp)
 if(WIN32)
   kivrel_add_qt_test(dragout_ole_tests SOURCES dragout/ole_drag_test.cpp dragout/drag_fixture.cpp)
 else()

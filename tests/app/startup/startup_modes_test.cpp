@@ -15,12 +15,12 @@
 #include "associations/associations.h"
 #include "dialogs/compress_dialog.h"
 #include "platform/native_path.h"
+#include "qt_support/modal_answerer.h"
 #include "startup/command_line.h"
 #include "startup/modes.h"
 #include "startup/startup_support.h"
 #include "support/files.h"
 #include "window/archive_fixtures.h"
-#include "window/modal_answerer.h"
 
 using kivrel::StartupMode;
 using kivrel::platform::nativePath;
@@ -52,8 +52,7 @@ class StartupModesTest : public QObject {
     }
     void init() { answerer = std::make_unique<ModalAnswerer>(); }
     void cleanup() {
-        QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join("; ")));
-        QVERIFY(answerer->allAnswered());
+        VERIFY_ALL_ANSWERED(*answerer);
         answerer.reset();
     }
 

@@ -1,5 +1,5 @@
 kivrel_add_qt_test(updater_tests
-  SOURCES update/updater_test.cpp update/https_test_server.cpp window/modal_answerer.cpp)
+  SOURCES update/updater_test.cpp update/https_test_server.cpp)
 
 # The test server's certificate, made afresh for every run by a set-up step on the build machine
 # (also for the Windows build, whose test runs under Wine) and trusted by the test process alone.

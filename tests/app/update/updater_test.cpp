@@ -17,10 +17,10 @@
 #include <QUrl>
 
 #include "platform/private_temp_root.h"
+#include "qt_support/modal_answerer.h"
 #include "update/https_test_server.h"
 #include "update/updater.h"
 #include "update/version_order.h"
-#include "window/modal_answerer.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ class UpdaterTest : public QObject {
         QFile::remove(downloadTarget());
     }
     void cleanup() {
-        QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join("; ")));
-        QVERIFY(answerer->allAnswered());
+        VERIFY_ALL_ANSWERED(*answerer);
         answerer.reset();
     }
     void cleanupTestCase() { kivrel::removePrivateTempRoot(); }

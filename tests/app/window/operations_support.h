@@ -8,7 +8,7 @@
 #include <string>
 
 #include "window/archive_fixtures.h"
-#include "window/modal_answerer.h"
+#include "qt_support/modal_answerer.h"
 
 namespace ops {
 

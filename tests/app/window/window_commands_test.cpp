@@ -13,14 +13,14 @@
 #include "jobs/task_dialog.h"
 #include "platform/native_path.h"
 #include "platform/private_temp_root.h"
+#include "qt_support/main_window_probe.h"
+#include "qt_support/modal_answerer.h"
+#include "qt_support/test_settings.h"
 #include "support/files.h"
 #include "support/tree.h"
 #include "window/archive_fixtures.h"
 #include "window/entry_names.h"
-#include "window/main_window_probe.h"
-#include "window/modal_answerer.h"
 #include "window/operations_support.h"
-#include "window/test_settings.h"
 
 using fixtures::Kind;
 using kivrel::platform::nativePath;
@@ -29,12 +29,6 @@ using Contents = std::map<std::string, std::string>;
 Q_DECLARE_METATYPE(Kind)
 
 namespace {
-
-#define CHECK_ANSWERED(answerer)                                                                 \
-    do {                                                                                         \
-        QVERIFY2((answerer).unexpected.isEmpty(), qPrintable((answerer).unexpected.join("; "))); \
-        QVERIFY((answerer).allAnswered());                                                       \
-    } while (false)
 
 #ifdef _WIN32
 const QString kBlanked = QStringLiteral(" b.txt");
@@ -156,7 +150,7 @@ class WindowCommandsTest : public QObject {
         answerer.expect(ops::choosePath(dest.path()));
         answerer.expect(ops::pressButton("폴더 열기", &text));
         window.extractCurrent();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(text, QStringLiteral("압축을 모두 풀었습니다."));
         QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(dest.path())});
         QCOMPARE(kiv::test::readFile(nativePath(dest.path() + "/docs/a.txt")).size(), std::size_t(1536));
@@ -168,7 +162,7 @@ class WindowCommandsTest : public QObject {
         window.extractCurrent();
         answerer.expect([](QWidget* picker) { static_cast<QDialog*>(picker)->reject(); });
         window.extractCurrent();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(urls.opened.size(), 1);
     }
 
@@ -202,7 +196,7 @@ class WindowCommandsTest : public QObject {
         QString text;
         answerer.expect(expectBox(&text));
         window.extractCurrent();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(text, QStringLiteral("먼저 압축 파일을 여세요."));
     }
 
@@ -220,14 +214,14 @@ class WindowCommandsTest : public QObject {
         QString text;
         answerer.expect(expectBox(&text));
         window.extractSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(text, QStringLiteral("풀 항목을 선택하세요."));
 
         // One folder row counts once, whatever it holds, and brings everything below it.
         QVERIFY(probe.selectRows({"docs"}));
         answerer.expect(ops::choosePath(dest.path()));
         window.extractSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(probe.statusLabel()->text(),
                  QStringLiteral("1개 항목을 풀었습니다: %1").arg(QDir::toNativeSeparators(dest.path())));
         QVERIFY(QFileInfo(dest.path() + "/docs/a.txt").isFile());
@@ -270,7 +264,7 @@ class WindowCommandsTest : public QObject {
 
         // Nothing selected: nothing at all.
         window.deleteSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
 
         // No keeps everything.
         window.showFolder("docs", true);
@@ -278,7 +272,7 @@ class WindowCommandsTest : public QObject {
         QString text;
         answerer.expect(ops::pressButton("&No", &text));
         window.deleteSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(text, QStringLiteral("1개 항목을 아카이브에서 삭제할까요?\n(되돌릴 수 없습니다)"));
         QVERIFY(ops::readBack(archive).count("docs/a.txt") == 1);
 
@@ -286,7 +280,7 @@ class WindowCommandsTest : public QObject {
         QVERIFY(probe.selectRows({"a.txt"}));
         answerer.expect(ops::pressButton("&Yes"));
         window.deleteSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(probe.currentFolder(), QStringLiteral("docs"));
         Contents back = ops::readBack(archive);
         QVERIFY(back.count("docs/a.txt") == 0);
@@ -296,7 +290,7 @@ class WindowCommandsTest : public QObject {
         QVERIFY(probe.selectRows({"sub"}));
         answerer.expect(ops::pressButton("&Yes"));
         window.deleteSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         back = ops::readBack(archive);
         QVERIFY(back.count("dir:docs/sub") == 0);
         QCOMPARE(back.at("top.bin").size(), std::size_t(10));
@@ -318,7 +312,7 @@ class WindowCommandsTest : public QObject {
             answerer.expect(answerText(refused));
             answerer.expect(expectBox(&text));
             window.newFolderHere();
-            CHECK_ANSWERED(answerer);
+            VERIFY_ALL_ANSWERED(answerer);
             QVERIFY2(!text.isEmpty(), qPrintable(refused));
         }
         // A cancel or a blank name does nothing.
@@ -326,14 +320,14 @@ class WindowCommandsTest : public QObject {
         window.newFolderHere();
         answerer.expect(answerText("   "));
         window.newFolderHere();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(ops::fileBytes(archive), before);
 
         QString title, label;
         window.showFolder("docs", true);
         answerer.expect(answerText(" New ", &title, &label));
         window.newFolderHere();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(title, QStringLiteral("새 폴더"));
         QCOMPARE(label, QStringLiteral("폴더 이름:|새 폴더"));
         QCOMPARE(probe.currentFolder(), QStringLiteral("docs/New"));
@@ -358,7 +352,7 @@ class WindowCommandsTest : public QObject {
         window.renameSelected();
         QVERIFY(probe.selectRows({"a.txt", "sub"}));
         window.renameSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
 
         QVERIFY(probe.selectRows({"a.txt"}));
         // Unchanged, blank, and refused answers: no job, the archive byte for byte as it was.
@@ -372,10 +366,10 @@ class WindowCommandsTest : public QObject {
             answerer.expect(answerText(refused));
             answerer.expect(expectBox(&text));
             window.renameSelected();
-            CHECK_ANSWERED(answerer);
+            VERIFY_ALL_ANSWERED(answerer);
             QVERIFY2(!text.isEmpty(), qPrintable(refused));
         }
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(ops::fileBytes(archive), before);
 
         // The answer goes as typed, blanks included; the view stays in docs. (Windows drops a
@@ -383,7 +377,7 @@ class WindowCommandsTest : public QObject {
         QString title, label;
         answerer.expect(answerText(kBlanked, &title, &label));
         window.renameSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(title, QStringLiteral("이름 바꾸기"));
         QCOMPARE(label, QStringLiteral("새 이름:|a.txt"));
         QCOMPARE(probe.currentFolder(), QStringLiteral("docs"));
@@ -396,7 +390,7 @@ class WindowCommandsTest : public QObject {
         QVERIFY(probe.selectRows({"docs"}));
         answerer.expect(answerText("papers"));
         window.renameSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(probe.currentFolder(), QString());
         back = ops::readBack(archive);
         QCOMPARE(back.at("papers/" + kBlanked.toStdString()), kA);
@@ -435,7 +429,7 @@ class WindowCommandsTest : public QObject {
             (window.*command)();
             texts.append(text);
         }
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(texts, QStringList(4, "tar 포맷은 수정할 수 없습니다 (kiv/zip/7z만 가능)."));
     }
 
@@ -456,7 +450,7 @@ class WindowCommandsTest : public QObject {
         answerer.expect(ops::choosePath(dest.path()));
         answerer.expect(expectBox(&text));
         window.extractCurrent();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QVERIFY2(text.startsWith("해제 실패:\n") && text.contains("password"), qPrintable(text));
 
         // Editing a .kiv archive reads it whole, so it needs the password too; the engine renames
@@ -469,7 +463,7 @@ class WindowCommandsTest : public QObject {
         answerer.expect(answerText("renamed.bin"));
         answerer.expect(expectBox(&text));
         window.renameSelected();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QVERIFY2(text.startsWith("이름 변경 실패:\n") && text.contains("password"), qPrintable(text));
         QCOMPARE(probe.rows(), rows);
         QCOMPARE(ops::fileBytes(archive), before);
@@ -513,7 +507,7 @@ class WindowCommandsTest : public QObject {
         watch.start(1);
         ModalAnswerer answerer;
         window.addFilesToArchive({dir.path() + "/big"});
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QVERIFY(hooked);
         QVERIFY(reportsSeen > 0);
         QCOMPARE(probe.statusLabel()->text(), QStringLiteral("작업이 취소되었습니다"));

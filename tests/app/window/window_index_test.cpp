@@ -18,10 +18,10 @@
 #include "appearance/settings.h"
 #include "associations/associations.h"
 #include "platform/private_temp_root.h"
+#include "qt_support/main_window_probe.h"
+#include "qt_support/modal_answerer.h"
+#include "qt_support/test_settings.h"
 #include "window/format_size.h"
-#include "window/main_window_probe.h"
-#include "window/modal_answerer.h"
-#include "window/test_settings.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include "dialogs/sfx_dialog.h"
 #include "platform/native_path.h"
+#include "qt_support/main_window_probe.h"
+#include "qt_support/modal_answerer.h"
+#include "qt_support/test_settings.h"
 #include "sfx/sfx_payload.h"
 #include "window/archive_fixtures.h"
-#include "window/main_window_probe.h"
-#include "window/modal_answerer.h"
-#include "window/test_settings.h"
 
 using fixtures::Kind;
 
@@ -64,8 +64,7 @@ class WindowInstallerTest : public QObject {
             window.makeInstaller();
             // Shown with the system's separators.
             QCOMPARE(archive, open == kiv ? QDir::toNativeSeparators(kiv) : QString());
-            QVERIFY(answerer.allAnswered());
-            QVERIFY(answerer.unexpected.isEmpty());
+            VERIFY_ALL_ANSWERED(answerer);
         }
     }
 
@@ -90,8 +89,7 @@ class WindowInstallerTest : public QObject {
             closeBox(box);
         });
         window.makeInstaller();
-        QVERIFY(answerer.unexpected.isEmpty());
-        QVERIFY(answerer.allAnswered());
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(notice, QStringLiteral("설치 프로그램을 만들었습니다.\n") + output);
         QVERIFY(hasOpenFolder);
         const auto payload = kiv::readSfxPayload(kivrel::platform::nativePath(output));

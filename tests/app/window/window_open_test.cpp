@@ -10,12 +10,12 @@
 #include "any/create.h"
 #include "common/paths.h"
 #include "platform/native_path.h"
+#include "qt_support/main_window_probe.h"
+#include "qt_support/modal_answerer.h"
+#include "qt_support/test_settings.h"
 #include "support/files.h"
 #include "window/archive_fixtures.h"
 #include "window/format_size.h"
-#include "window/main_window_probe.h"
-#include "window/modal_answerer.h"
-#include "window/test_settings.h"
 
 #include <zlib.h>
 
@@ -144,8 +144,7 @@ class WindowOpenTest : public QObject {
             answerer.expect(answerPassword(password));
         }
         window.openArchive(path);
-        QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
-        QVERIFY(answerer.allAnswered());
+        VERIFY_ALL_ANSWERED(answerer);
 
         QCOMPARE(probe.archivePath(), path);
         QCOMPARE(probe.password(), asks ? password : QString());
@@ -226,8 +225,7 @@ class WindowOpenTest : public QObject {
         answerer.expect(answerPassword("wrong"));
         answerer.expect(cancelInput());
         window.openArchive(second);
-        QVERIFY(answerer.allAnswered());
-        QVERIFY(answerer.unexpected.isEmpty());
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(probe.archivePath(), hidden);
         QCOMPARE(window.windowTitle(), QFileInfo(hidden).fileName() + " - 키브렌");
         QCOMPARE(probe.password(), QStringLiteral("right"));
@@ -341,8 +339,7 @@ class WindowOpenTest : public QObject {
             });
         }
         QCOMPARE(window.ensureEditable(), message.isEmpty());
-        QVERIFY(answerer.allAnswered());
-        QVERIFY(answerer.unexpected.isEmpty());
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(text, message);
         if (!message.isEmpty()) {
             QCOMPARE(icon, QMessageBox::Information);

@@ -14,9 +14,9 @@
 #include <QTest>
 
 #include "appearance/settings.h"
+#include "qt_support/modal_answerer.h"
+#include "qt_support/test_settings.h"
 #include "window/main_window.h"
-#include "window/modal_answerer.h"
-#include "window/test_settings.h"
 
 namespace {
 
@@ -81,8 +81,7 @@ class WindowPreferencesTest : public QObject {
         answerer = std::make_unique<ModalAnswerer>();
     }
     void cleanup() {
-        QVERIFY2(answerer->unexpected.isEmpty(), qPrintable(answerer->unexpected.join("; ")));
-        QVERIFY(answerer->allAnswered());
+        VERIFY_ALL_ANSWERED(*answerer);
         answerer.reset();
     }
 

@@ -12,12 +12,12 @@
 #include "jobs/task_dialog.h"
 #include "platform/native_path.h"
 #include "platform/private_temp_root.h"
+#include "qt_support/main_window_probe.h"
+#include "qt_support/modal_answerer.h"
+#include "qt_support/test_settings.h"
 #include "scan/test_scanner.h"
 #include "support/files.h"
-#include "window/main_window_probe.h"
-#include "window/modal_answerer.h"
 #include "window/operations_support.h"
-#include "window/test_settings.h"
 
 using kivrel::platform::nativePath;
 
@@ -215,10 +215,7 @@ class WindowScanTest : public QObject {
             answerer.expect(recordBox(&box));
         }
         window->scanArchive();
-        [&] {
-            QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
-            QVERIFY(answerer.allAnswered());
-        }();
+        [&] { VERIFY_ALL_ANSWERED(answerer); }();
         return box;
     }
 

@@ -21,12 +21,12 @@
 #include "appearance/theme.h"
 #include "dialogs/compress_dialog.h"
 #include "platform/native_path.h"
+#include "qt_support/main_window_probe.h"
+#include "qt_support/modal_answerer.h"
+#include "qt_support/test_settings.h"
 #include "support/files.h"
 #include "window/archive_fixtures.h"
-#include "window/main_window_probe.h"
-#include "window/modal_answerer.h"
 #include "window/operations_support.h"
-#include "window/test_settings.h"
 
 using fixtures::Kind;
 using kivrel::platform::nativePath;
@@ -187,8 +187,7 @@ class WindowSurfaceTest : public QObject {
         answerer.expect(cancelCompress(&items));
         // Cancelled, and still a copy: the source must not delete what it offered.
         QCOMPARE(dropIn(window, local(paths)), Qt::CopyAction);
-        QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
-        QVERIFY(answerer.allAnswered());
+        VERIFY_ALL_ANSWERED(answerer);
         QStringList unique = paths;
         unique.removeDuplicates();
         QCOMPARE(items, unique);

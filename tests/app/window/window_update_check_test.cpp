@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include "appearance/settings.h"
+#include "qt_support/modal_answerer.h"
+#include "qt_support/test_settings.h"
 #include "window/main_window.h"
-#include "window/modal_answerer.h"
-#include "window/test_settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/main_window_probe.h"
+#include "qt_support/main_window_probe.h"
 
 #include <QItemSelectionModel>
 #include <QSplitter>

@@ -1,4 +1,4 @@
-#include "window/modal_answerer.h"
+#include "qt_support/modal_answerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "window/test_settings.h"
+#include "qt_support/test_settings.h"
 
 #include <QSettings>
 

@@ -8,10 +8,18 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
 #include <functional>
+
+// Fails the test unless no modal widget came up unexpected and every queued handler was used.
+#define VERIFY_ALL_ANSWERED(answerer)                                                            \
+    do {                                                                                         \
+        QVERIFY2((answerer).unexpected.isEmpty(), qPrintable((answerer).unexpected.join("; "))); \
+        QVERIFY((answerer).allAnswered());                                                       \
+    } while (false)
 
 class ModalAnswerer : public QObject {
   public:
@@ -38,6 +46,19 @@ QString boxText(QWidget* widget);
 void clickButton(QWidget* widget, const QString& text);
 // Closes a message box with its accept button (OK) or, failing that, by rejecting it.
 void closeBox(QWidget* widget);
+
+// A handler for a modal widget of type T; another kind of widget is closed and fails the test.
+template <typename T>
+ModalAnswerer::Handler answerAs(std::function<void(T*)> answer) {
+    return [answer = std::move(answer)](QWidget* widget) {
+        T* typed = qobject_cast<T*>(widget);
+        if (typed == nullptr) {
+            closeBox(widget);
+            QFAIL(qPrintable(QStringLiteral("unexpected modal widget ") + widget->metaObject()->className()));
+        }
+        answer(typed);
+    };
+}
 
 // Handlers for the common answers.
 ModalAnswerer::Handler expectBox(QString* text);                 // records the text, closes the box
