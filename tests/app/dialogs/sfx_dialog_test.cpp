@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 
 #include "any/create.h"
@@ -21,6 +20,7 @@
 #include "dialogs/dialog_field.h"
 #include "dialogs/sfx_dialog.h"
 #include "platform/native_path.h"
+#include "qt_support/modal_answerer.h"
 #include "sfx/build_sfx.h"
 #include "sfx/sfx_payload.h"
 #include "support/files.h"
@@ -67,12 +67,11 @@ fs::path writeAppArchive(const fs::path& folder) {
 // Presses Create; returns the text of the warning that came up, or an empty text when none did.
 QString pressCreate(SfxDialog& dialog) {
     QString warning;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            warning = box->windowTitle() + QLatin1Char('|') + box->text();
-            box->accept();
-        }
-    });
+    ModalAnswerer answerer;
+    answerer.expect(answerAs<QMessageBox>([&](QMessageBox* box) {
+        warning = box->windowTitle() + QLatin1Char('|') + box->text();
+        box->accept();
+    }));
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     QCoreApplication::processEvents();
     return warning;
@@ -189,14 +188,11 @@ void SfxDialogTest::suggestsOutputAndProgramsFromTheArchive() {
             archiveBrowse = button;
     QVERIFY(archiveBrowse);
     bool cancelled = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget()); picker && !cancelled) {
-            cancelled = true;
-            picker->reject();
-        }
-    });
-    poll.start(20);
+    ModalAnswerer answerer;
+    answerer.expect(answerAs<QDialog>([&](QDialog* picker) {
+        cancelled = true;
+        picker->reject();
+    }));
     archiveBrowse->click();
     QVERIFY(cancelled);
     QCOMPARE(edit(dialog, "outputEdit")->text(), QStringLiteral("/elsewhere/mine.exe"));

@@ -182,7 +182,7 @@ class WindowCommandsTest : public QObject {
         answerer.expect(ops::choosePath(dest.path()));
         answerer.expect(ops::pressButton("OK", &text));
         window.extractCurrent();
-        CHECK_ANSWERED(answerer);
+        VERIFY_ALL_ANSWERED(answerer);
         QCOMPARE(text, QStringLiteral("압축을 모두 풀었습니다."));
         const auto expected = kiv::test::snapshot(
             nativePath(QStringLiteral(KIV_RAR_SAMPLES "/bsdtar/test_read_format_rar5_solid.rar")));
