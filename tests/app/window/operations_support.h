@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "window/archive_fixtures.h"
 #include "qt_support/modal_answerer.h"
+#include "window/archive_fixtures.h"
 
 namespace ops {
 
