@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/entry.h"
@@ -30,6 +31,30 @@ class Backend {
     virtual void extractAll(const std::filesystem::path& dest, const ProgressFn& progress) = 0;
     virtual void extractEntries(const std::vector<std::string>& names, const std::filesystem::path& dest,
                                 const ProgressFn& progress) = 0;
+};
+
+// A back end that hands every call to a reader of the system's own offering the same calls
+// (rows, encrypted, totalSize, extractAll, extractEntries); the reader is made from `args`.
+template <typename OwnReader>
+class ForwardingBackend final : public Backend {
+  public:
+    template <typename... Args>
+    explicit ForwardingBackend(Args&&... args) : reader_(std::forward<Args>(args)...) {}
+
+    const std::vector<Entry>& entries() const override { return reader_.rows(); }
+    bool encrypted() const override { return reader_.encrypted(); }
+    std::uint64_t totalSize() const override { return reader_.totalSize(); }
+
+    void extractAll(const std::filesystem::path& dest, const ProgressFn& progress) override {
+        reader_.extractAll(dest, progress);
+    }
+    void extractEntries(const std::vector<std::string>& names, const std::filesystem::path& dest,
+                        const ProgressFn& progress) override {
+        reader_.extractEntries(names, dest, progress);
+    }
+
+  private:
+    OwnReader reader_;
 };
 
 // Each opens and lists the archive, throwing on any failure. threads is the .kiv reader's worker

@@ -10,26 +10,6 @@
 namespace kiv::any {
 namespace {
 
-class RarBackend final : public Backend {
-  public:
-    explicit RarBackend(const std::filesystem::path& archive) : reader_(archive) {}
-
-    const std::vector<Entry>& entries() const override { return reader_.rows(); }
-    bool encrypted() const override { return reader_.encrypted(); }
-    std::uint64_t totalSize() const override { return reader_.totalSize(); }
-
-    void extractAll(const std::filesystem::path& dest, const ProgressFn& progress) override {
-        reader_.extractAll(dest, progress);
-    }
-    void extractEntries(const std::vector<std::string>& names, const std::filesystem::path& dest,
-                        const ProgressFn& progress) override {
-        reader_.extractEntries(names, dest, progress);
-    }
-
-  private:
-    RarReader reader_;
-};
-
 class EncryptedHeadersBackend final : public Backend {
   public:
     explicit EncryptedHeadersBackend(std::unique_ptr<Backend> listing) : listing_(std::move(listing)) {
@@ -62,7 +42,7 @@ std::unique_ptr<Backend> openRarBackend(const std::filesystem::path& archive, st
         return std::make_unique<EncryptedHeadersBackend>(
             openEngineBackend(archive, std::move(password), threads));
     }
-    return std::make_unique<RarBackend>(archive);
+    return std::make_unique<ForwardingBackend<RarReader>>(archive);
 }
 
 }  // namespace kiv::any
