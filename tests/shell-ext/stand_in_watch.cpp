@@ -17,6 +17,7 @@ namespace kivshell::test {
 namespace {
 
 constexpr DWORD kBrokenRunBoundMs = 60'000;
+constexpr DWORD kEndPollMs = 10;
 
 std::wstring readUtf16(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -24,6 +25,27 @@ std::wstring readUtf16(const std::filesystem::path& path) {
     std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
     std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
     return text;
+}
+
+// A job that holds this process holds every process started from it as well.
+HANDLE ownJob() {
+    static const HANDLE job = [] {
+        const HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        if (made == nullptr || !AssignProcessToJobObject(made, GetCurrentProcess())) {
+            throw kiv::test::systemFailure("cannot count started processes");
+        }
+        return made;
+    }();
+    return job;
+}
+
+JOBOBJECT_BASIC_ACCOUNTING_INFORMATION jobAccounting() {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+    if (!QueryInformationJobObject(ownJob(), JobObjectBasicAccountingInformation, &info, sizeof(info),
+                                   nullptr)) {
+        throw kiv::test::systemFailure("cannot count started processes");
+    }
+    return info;
 }
 
 }  // namespace
@@ -58,6 +80,14 @@ std::optional<Launch> StandInWatch::wait() {
     if (WaitForSingleObject(event_, kBrokenRunBoundMs) != WAIT_OBJECT_0) {
         return std::nullopt;
     }
+    // The program has signalled but may still be ending, its file still in use: the next start
+    // would find it so, and replacing or removing that file would fail.
+    for (DWORD waited = 0; jobAccounting().ActiveProcesses > 1; waited += kEndPollMs) {
+        if (waited >= kBrokenRunBoundMs) {
+            throw std::runtime_error("the started program has not ended within a minute of its report");
+        }
+        Sleep(kEndPollMs);
+    }
     const std::wstring text = readUtf16(record_);
     const std::size_t newline = text.find(L'\n');
     if (newline == std::wstring::npos) {
@@ -67,20 +97,8 @@ std::optional<Launch> StandInWatch::wait() {
 }
 
 unsigned long startedProcesses() {
-    // A job that holds this process holds every process started from it as well.
-    static const HANDLE job = [] {
-        const HANDLE made = CreateJobObjectW(nullptr, nullptr);
-        if (made == nullptr || !AssignProcessToJobObject(made, GetCurrentProcess())) {
-            throw std::runtime_error("cannot count started processes");
-        }
-        return made;
-    }();
-    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
-    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof(info), nullptr)) {
-        throw std::runtime_error("cannot count started processes");
-    }
     // The test program itself is the first.
-    return info.TotalProcesses - 1;
+    return jobAccounting().TotalProcesses - 1;
 }
 
 std::vector<std::wstring> argumentWords(const std::wstring& commandLine) {

@@ -27,8 +27,9 @@ class StandInWatch {
     StandInWatch(const StandInWatch&) = delete;
     StandInWatch& operator=(const StandInWatch&) = delete;
 
-    // What the started program recorded; nothing when no program reported within a minute (a
-    // bound for a broken run, not a measurement).
+    // What the started program recorded, once it has also ended (so that its file may be replaced or
+    // removed); nothing when no program reported within a minute (a bound for a broken run, not a
+    // measurement). Throws when a program that reported has not ended a minute later.
     std::optional<Launch> wait();
 
   private:
